@@ -1,0 +1,309 @@
+// packer HOST_EXE PAYLOAD_DIR OUT_EXE
+//     Copies HOST_EXE to OUT_EXE and appends the texture archive built from the
+//     65 payload files in PAYLOAD_DIR (a missing file is an error).
+// packer --list FILE
+//     Reads the archive back from the end of FILE, inflates every entry and
+//     prints "index name uncompressed compressed offset"; exits non-zero on any
+//     inconsistency.
+//
+// Archive layout (integers u32 little-endian, offsets absolute in the file):
+//   zlib stream per entry, back to back right after the host image;
+//   per entry: offset, uncompressed size, compressed size, name, name length;
+//   entry count, "4.0", "!KVX_INSTALLER!".
+//
+// Define DRIZZLEX_PACKER_NO_MAIN to reuse BuildArchive/ParseArchive elsewhere.
+#include <zlib.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace drizzlex_archive {
+
+const char kVersion[] = "4.0";
+const char kMarker[] = "!KVX_INSTALLER!";
+constexpr size_t kVersionLen = sizeof kVersion - 1;
+constexpr size_t kMarkerLen = sizeof kMarker - 1;
+constexpr size_t kTrailerLen = 4 + kVersionLen + kMarkerLen;
+
+struct Entry {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+struct Record {
+    std::string name;
+    uint32_t offset = 0;
+    uint32_t size = 0;        // uncompressed
+    uint32_t compressed = 0;
+};
+
+// Payload names in archive order; the installer addresses entries by index.
+std::vector<std::string> PayloadNames() {
+    std::vector<std::string> names;
+    char buf[64];
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(buf, sizeof buf, "DX9VCRainMoving%04d.bmp", i);
+        names.push_back(buf);
+    }
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(buf, sizeof buf, "DX9VCRainStopped%04d.bmp", i);
+        names.push_back(buf);
+    }
+    names.push_back("VCRainError.txt");
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(buf, sizeof buf, "VCRainMoving%04d.bmp", i);
+        names.push_back(buf);
+    }
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(buf, sizeof buf, "VCRainStopped%04d.bmp", i);
+        names.push_back(buf);
+    }
+    return names;
+}
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& out, uint64_t v) {
+    if (v > 0xFFFFFFFFull) throw std::runtime_error("archive value does not fit in 32 bits");
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
+    const uint8_t none = 0;  // zlib wants a valid pointer even for empty input
+    uLongf len = compressBound(uLong(in.size()));
+    std::vector<uint8_t> out(len);
+    const int rc = compress2(out.data(), &len, in.empty() ? &none : in.data(), uLong(in.size()), Z_DEFAULT_COMPRESSION);
+    if (rc != Z_OK) throw std::runtime_error("zlib compress2 failed: " + std::to_string(rc));
+    out.resize(len);
+    return out;
+}
+
+}  // namespace
+
+// Bytes to append behind a host image of hostSize bytes.
+std::vector<uint8_t> BuildArchive(const std::vector<Entry>& entries, uint64_t hostSize) {
+    std::vector<uint8_t> out;
+    std::vector<Record> records;
+    for (const Entry& e : entries) {
+        if (e.name.empty() || e.name.find_first_of("/\\") != std::string::npos) {
+            throw std::runtime_error("bad entry name '" + e.name + "'");
+        }
+        const std::vector<uint8_t> z = Deflate(e.data);
+        const uint64_t offset = hostSize + out.size();
+        if (offset + z.size() > 0xFFFFFFFFull || e.data.size() > 0xFFFFFFFFull) {
+            throw std::runtime_error("archive grows past 4 GiB at " + e.name);
+        }
+        records.push_back({e.name, uint32_t(offset), uint32_t(e.data.size()), uint32_t(z.size())});
+        out.insert(out.end(), z.begin(), z.end());
+    }
+    for (const Record& r : records) {
+        PutU32(out, r.offset);
+        PutU32(out, r.size);
+        PutU32(out, r.compressed);
+        out.insert(out.end(), r.name.begin(), r.name.end());
+        PutU32(out, r.name.size());
+    }
+    PutU32(out, records.size());
+    out.insert(out.end(), kVersion, kVersion + kVersionLen);
+    out.insert(out.end(), kMarker, kMarker + kMarkerLen);
+    return out;
+}
+
+bool HasArchive(const std::vector<uint8_t>& file) {
+    return file.size() >= kTrailerLen &&
+           std::memcmp(&file[file.size() - kMarkerLen], kMarker, kMarkerLen) == 0;
+}
+
+// Reads the directory back from the end of file and inflates every entry.
+// Returns false with a reason on the first inconsistency.
+bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records, std::string& error) {
+    records.clear();
+    if (!HasArchive(file)) {
+        error = "no archive marker at the end of the file";
+        return false;
+    }
+    const size_t versionAt = file.size() - kMarkerLen - kVersionLen;
+    if (std::memcmp(&file[versionAt], kVersion, kVersionLen) != 0) {
+        error = "unknown archive version";
+        return false;
+    }
+    const uint32_t count = GetU32(file, versionAt - 4);
+    size_t pos = versionAt - 4;  // records end here; walk them backwards
+    std::vector<Record> reversed;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t index = count - 1 - k;
+        if (pos < 4) {
+            error = "directory runs off the start of the file at record " + std::to_string(index);
+            return false;
+        }
+        const uint32_t nameLen = GetU32(file, pos - 4);
+        if (nameLen == 0 || nameLen > 260 || pos - 4 < size_t(nameLen) + 12) {
+            error = "bad name length " + std::to_string(nameLen) + " in record " + std::to_string(index);
+            return false;
+        }
+        Record r;
+        const size_t nameAt = pos - 4 - nameLen;
+        r.name.assign(reinterpret_cast<const char*>(&file[nameAt]), nameLen);
+        if (r.name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+            error = "bad name in record " + std::to_string(index);
+            return false;
+        }
+        r.offset = GetU32(file, nameAt - 12);
+        r.size = GetU32(file, nameAt - 8);
+        r.compressed = GetU32(file, nameAt - 4);
+        pos = nameAt - 12;
+        reversed.push_back(r);
+    }
+    records.assign(reversed.rbegin(), reversed.rend());
+
+    // Entries lie back to back and end where the directory starts.
+    const size_t directoryAt = pos;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        const uint64_t end = uint64_t(r.offset) + r.compressed;
+        const uint64_t expectedEnd = i + 1 < records.size() ? records[i + 1].offset : directoryAt;
+        if (end != expectedEnd) {
+            error = "entry " + std::to_string(i) + " (" + r.name + ") ends at " + std::to_string(end) +
+                    " but the next item starts at " + std::to_string(expectedEnd);
+            return false;
+        }
+        if (r.compressed < 2 || file[r.offset] != 0x78 || file[r.offset + 1] != 0x9C) {
+            error = "entry " + std::to_string(i) + " (" + r.name + ") is not a default zlib stream";
+            return false;
+        }
+        std::vector<uint8_t> out(size_t(r.size) + 1);
+        uLongf outLen = uLongf(out.size());
+        uLong inLen = r.compressed;
+        const int rc = uncompress2(out.data(), &outLen, &file[r.offset], &inLen);
+        if (rc != Z_OK || outLen != r.size || inLen != r.compressed) {
+            error = "entry " + std::to_string(i) + " (" + r.name + ") does not inflate to " + std::to_string(r.size) +
+                    " bytes from exactly " + std::to_string(r.compressed) + " (zlib " + std::to_string(rc) + ", got " +
+                    std::to_string(outLen) + " bytes from " + std::to_string(inLen) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace drizzlex_archive
+
+#ifndef DRIZZLEX_PACKER_NO_MAIN
+
+namespace {
+
+using namespace drizzlex_archive;
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+int List(const std::string& path) {
+    std::vector<uint8_t> file;
+    std::string error;
+    std::vector<Record> records;
+    if (!ReadFile(path, file, error) || !ParseArchive(file, records, error)) {
+        std::fprintf(stderr, "packer: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::printf("%zu %s %u %u %u\n", i, records[i].name.c_str(), records[i].size, records[i].compressed,
+                    records[i].offset);
+    }
+    return 0;
+}
+
+int Pack(const std::string& hostPath, const std::string& payloadDir, const std::string& outPath) {
+    std::string error;
+    std::vector<uint8_t> image;
+    if (!ReadFile(hostPath, image, error)) {
+        std::fprintf(stderr, "packer: %s\n", error.c_str());
+        return 1;
+    }
+    if (HasArchive(image)) {
+        std::fprintf(stderr, "packer: %s already carries an archive; pass the bare host executable\n",
+                     hostPath.c_str());
+        return 1;
+    }
+    std::vector<Entry> entries;
+    for (const std::string& name : PayloadNames()) {
+        Entry e;
+        e.name = name;
+        if (!ReadFile(payloadDir + "/" + name, e.data, error)) {
+            std::fprintf(stderr, "packer: missing payload file: %s\n", error.c_str());
+            return 1;
+        }
+        entries.push_back(std::move(e));
+    }
+
+    try {
+        const std::vector<uint8_t> archive = BuildArchive(entries, image.size());
+        image.insert(image.end(), archive.begin(), archive.end());
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "packer: %s\n", ex.what());
+        return 1;
+    }
+    // Read our own output back before anyone ships it.
+    std::vector<Record> records;
+    if (!ParseArchive(image, records, error) || records.size() != entries.size()) {
+        std::fprintf(stderr, "packer: self-check failed: %s\n", error.c_str());
+        return 1;
+    }
+
+    // Temp file next to the target, then rename: never a half-written exe.
+    const std::string tmp = outPath + ".tmp" + std::to_string(long(getpid()));
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "packer: cannot create %s: %s\n", tmp.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    const bool closed = std::fclose(f) == 0;
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) == 0) chmod(tmp.c_str(), st.st_mode & 07777);
+    if (!written || !closed || std::rename(tmp.c_str(), outPath.c_str()) != 0) {
+        std::fprintf(stderr, "packer: cannot write %s: %s\n", outPath.c_str(), std::strerror(errno));
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) return List(argv[2]);
+    if (argc == 4 && argv[1][0] != '-') return Pack(argv[1], argv[2], argv[3]);
+    std::fprintf(stderr,
+                 "usage: packer HOST_EXE PAYLOAD_DIR OUT_EXE\n"
+                 "       packer --list FILE\n");
+    return 2;
+}
+
+#endif  // DRIZZLEX_PACKER_NO_MAIN

@@ -1,0 +1,18 @@
+#include "framework/Bitmap.h"
+#include "framework/DC.h"
+#include "framework/WinApp.h"
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
+{
+    return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitmap) const
+{
+    return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitmap);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "framework/GdiObject.h"
+
+class CDC;
+
+class CBitmap : public CGdiObject
+{
+public:
+    // Loads a bitmap resource of the program (a 16-bit resource number).
+    BOOL LoadBitmap(UINT nIDResource);
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    int GetBitmap(BITMAP* pBitmap) const;
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "framework/GdiObject.h"
+
+class CBrush : public CGdiObject
+{
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
+    BOOL CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+};

@@ -1,0 +1,177 @@
+#include "framework/DC.h"
+#include "framework/Brush.h"
+#include "framework/Rgn.h"
+
+CDC::~CDC()
+{
+    RestoreSelections();
+    if (m_bOwnsDC)
+        DeleteDC();
+}
+
+BOOL CDC::Attach(HDC hDC)
+{
+    if (!hDC)
+        return FALSE;
+    m_hDC = m_hAttribDC = hDC;
+    m_bOwnsDC = false;
+    return TRUE;
+}
+
+HDC CDC::Detach()
+{
+    RestoreSelections();
+    HDC h = m_hDC;
+    m_hDC = m_hAttribDC = nullptr;
+    m_bOwnsDC = false;
+    return h;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    HDC h = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
+    if (!h)
+        return FALSE;
+    m_hDC = m_hAttribDC = h;
+    m_bOwnsDC = true;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    RestoreSelections();
+    HDC h = m_hDC;
+    m_hDC = m_hAttribDC = nullptr;
+    m_bOwnsDC = false;
+    return ::DeleteDC(h);
+}
+
+HGDIOBJ CDC::SelectObject(CGdiObject* pObject)
+{
+    return SelectObject(pObject ? pObject->m_hObject : nullptr);
+}
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
+{
+    if (!m_hDC || !hObject)
+        return nullptr;
+    HGDIOBJ old = ::SelectObject(m_hDC, hObject);
+    if (!old || old == HGDI_ERROR)
+        return nullptr;
+    HGDIOBJ* slot = nullptr;
+    switch (::GetObjectType(hObject)) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+        slot = &m_hOriginalPen;
+        break;
+    case OBJ_BRUSH:
+        slot = &m_hOriginalBrush;
+        break;
+    case OBJ_BITMAP:
+        slot = &m_hOriginalBitmap;
+        break;
+    case OBJ_FONT:
+        slot = &m_hOriginalFont;
+        break;
+    }
+    if (slot && !*slot)
+        *slot = old;
+    return old;
+}
+
+void CDC::RestoreSelections()
+{
+    if (!m_hDC)
+        return;
+    for (HGDIOBJ* slot : {&m_hOriginalPen, &m_hOriginalBrush, &m_hOriginalBitmap, &m_hOriginalFont}) {
+        if (*slot) {
+            ::SelectObject(m_hDC, *slot);
+            *slot = nullptr;
+        }
+    }
+}
+
+int CDC::SelectClipRgn(CRgn* pRgn)
+{
+    // The device context keeps a copy of the region; the caller may delete its own.
+    return ::SelectClipRgn(m_hDC, pRgn ? static_cast<HRGN>(pRgn->m_hObject) : nullptr);
+}
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    POINT old = {0, 0};
+    ::SetWindowOrgEx(m_hDC, x, y, &old);
+    return CPoint(old);
+}
+
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
+{
+    ::SetBkColor(m_hDC, crColor);
+    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+}
+
+void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
+{
+    ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->m_hObject));
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount)
+{
+    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, pszText, nCount, nullptr);
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str)
+{
+    return ::TextOutA(m_hDC, x, y, str, str.GetLength());
+}
+
+int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+{
+    return ::DrawTextA(m_hDC, str, str.GetLength(), lpRect, nFormat);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, const char* pszText, UINT nFlags, CBrush* pBrush)
+{
+    HBRUSH brush = pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr;
+    return ::DrawStateA(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(pszText), 0, pt.x, pt.y, size.cx,
+                        size.cy, nFlags);
+}
+
+CSize CDC::GetTextExtent(const CString& str) const
+{
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(m_hAttribDC, str, str.GetLength(), &size);
+    return CSize(size);
+}
+
+BOOL CDC::RoundRect(LPCRECT lpRect, POINT ptCorner)
+{
+    return ::RoundRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptCorner.x, ptCorner.y);
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    POINT old = {0, 0};
+    ::MoveToEx(m_hDC, x, y, &old);
+    return CPoint(old);
+}
+
+CPoint CDC::GetCurrentPosition() const
+{
+    POINT pt = {0, 0};
+    ::GetCurrentPositionEx(m_hAttribDC, &pt);
+    return CPoint(pt);
+}
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                     int nSrcHeight, DWORD dwRop)
+{
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include "framework/Rect.h"
+#include "framework/String.h"
+
+class CGdiObject;
+class CBrush;
+class CRgn;
+
+// A device context. Whatever is selected into it through SelectObject is
+// put back when the object is destroyed, on every path; a context it
+// created itself (CreateCompatibleDC) is deleted, a borrowed one
+// (Attach) is only handed back.
+class CDC
+{
+public:
+    CDC() = default;
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    BOOL Attach(HDC hDC);
+    HDC Detach();
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL DeleteDC();
+    BOOL IsPrinting() const { return m_bPrinting; }
+    HDC GetSafeHdc() const { return m_hDC; }
+
+    // Returns the object that was selected before.
+    HGDIOBJ SelectObject(CGdiObject* pObject);
+    HGDIOBJ SelectObject(HGDIOBJ hObject);
+    int SelectClipRgn(CRgn* pRgn);
+    // Puts back what the first selection of each kind replaced.
+    void RestoreSelections();
+
+    COLORREF SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
+    COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
+    COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+    int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
+    int GetMapMode() const { return ::GetMapMode(m_hDC); }
+    int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
+    CPoint SetWindowOrg(int x, int y);
+    int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
+    void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
+    void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
+
+    void FillSolidRect(LPCRECT lpRect, COLORREF crColor);
+    void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount);
+    BOOL TextOut(int x, int y, const CString& str);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    BOOL DrawState(CPoint pt, CSize size, const char* pszText, UINT nFlags, CBrush* pBrush = nullptr);
+    CSize GetTextExtent(const CString& str) const;
+    BOOL RoundRect(LPCRECT lpRect, POINT ptCorner);
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
+    CPoint GetCurrentPosition() const;
+    BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                    int nSrcWidth, int nSrcHeight, DWORD dwRop);
+
+    HDC m_hDC = nullptr;
+    HDC m_hAttribDC = nullptr;
+    BOOL m_bPrinting = FALSE;
+
+protected:
+    bool m_bOwnsDC = false;
+
+private:
+    // What the first selection of each object kind replaced.
+    HGDIOBJ m_hOriginalPen = nullptr;
+    HGDIOBJ m_hOriginalBrush = nullptr;
+    HGDIOBJ m_hOriginalBitmap = nullptr;
+    HGDIOBJ m_hOriginalFont = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "framework/DataExchange.h"
+#include "framework/Wnd.h"
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.m_hWnd)
+        return;
+    rControl.SubclassWindow(::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC));
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
+{
+    HWND hCtl = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
+    if (!hCtl)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        int n = ::GetWindowTextLengthA(hCtl);
+        char* buf = value.GetBuffer(n + 1);
+        ::GetWindowTextA(hCtl, buf, n + 1);
+        value.ReleaseBuffer();
+    } else {
+        ::SetWindowTextA(hCtl, value);
+    }
+}

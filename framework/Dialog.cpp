@@ -1,0 +1,71 @@
+#include "framework/Dialog.h"
+#include "framework/FileException.h"
+#include "framework/WinApp.h"
+#include <exception>
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOkCommand)
+    ON_COMMAND(IDCANCEL, OnCancelCommand)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+INT_PTR CDialog::DoModal()
+{
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC hRes = ::FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+    HGLOBAL hTemplate = hRes ? ::LoadResource(hInst, hRes) : nullptr;
+    const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
+    if (!pTemplate)
+        return -1;
+
+    HookWindowCreate(this, "#32770");
+    HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    INT_PTR result = ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), pTemplate, hParent, &CDialog::DialogProc,
+                                               reinterpret_cast<LPARAM>(this));
+    UnhookWindowCreate();
+    return result;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+// Every message reaches the dialog object through its subclassed window
+// procedure first; only WM_INITDIALOG is answered here.
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+    if (!pDlg || FromHandlePermanent(hWnd) != pDlg)
+        return TRUE;
+    try {
+        return pDlg->OnInitDialog();
+    } catch (const CFileException& e) {
+        e.ReportError(MB_ICONSTOP);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_ICONSTOP);
+    } catch (...) {
+        AfxMessageBox("An unexpected error occurred.", MB_ICONSTOP);
+    }
+    return TRUE;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "framework/String.h"
+
+// A failed file operation: a cause code (0 to 14), the system error code
+// behind it and, where the operation was given one, the file's name.
+// Thrown by value; catch by const reference.
+class CFileException
+{
+public:
+    enum {
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14,
+    };
+
+    explicit CFileException(int cause = none, LONG lOsError = -1, const char* pszFileName = nullptr);
+
+    // Classifies a system error code; codes that fit no cause are genericException.
+    static int OsErrorToException(LONG lOsError);
+    [[noreturn]] static void ThrowOsError(LONG lOsError, const char* pszFileName = nullptr);
+
+    // The program's standard text for the cause, the file name in place of %1.
+    CString GetErrorMessage() const;
+    // Shows that text in the framework message box.
+    int ReportError(UINT nType = MB_ICONSTOP) const;
+
+    int m_cause;
+    LONG m_lOsError;
+    CString m_strFileName;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The whole framework layer in one include.
+#include <windows.h>
+#include <commctrl.h>
+#include "framework/Bitmap.h"
+#include "framework/Brush.h"
+#include "framework/Button.h"
+#include "framework/CommandLineInfo.h"
+#include "framework/DC.h"
+#include "framework/DataExchange.h"
+#include "framework/Dialog.h"
+#include "framework/File.h"
+#include "framework/FileException.h"
+#include "framework/FileFind.h"
+#include "framework/PaintDC.h"
+#include "framework/Pen.h"
+#include "framework/ProgressCtrl.h"
+#include "framework/Rect.h"
+#include "framework/Rgn.h"
+#include "framework/Static.h"
+#include "framework/String.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"

@@ -1,0 +1,6 @@
+#pragma once
+#include "framework/Wnd.h"
+
+class CStatic : public CWnd
+{
+};

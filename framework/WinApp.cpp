@@ -1,0 +1,153 @@
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include <cstdlib>
+#include <set>
+#include <string>
+
+void InstallFrameworkHook();
+
+namespace {
+CWinApp* s_pApp = nullptr;
+bool s_bOleInitialized = false;
+} // namespace
+
+CWinApp::CWinApp()
+{
+    s_pApp = this;
+    m_hInstance = ::GetModuleHandleA(nullptr);
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString name(path);
+    int slash = name.GetLength() - 1;
+    while (slash >= 0 && name.GetAt(slash) != '\\' && name.GetAt(slash) != '/')
+        --slash;
+    name = name.Mid(slash + 1);
+    int dot = -1;
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (name.GetAt(i) == '.')
+            dot = i;
+    m_strAppName = dot > 0 ? name.Left(dot) : name;
+    m_pszAppName = m_strAppName;
+}
+
+CWinApp::~CWinApp()
+{
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+int CWinApp::Run()
+{
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance()
+{
+    if (s_bOleInitialized) {
+        ::OleUninitialize();
+        s_bOleInitialized = false;
+    }
+    return 0;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    for (int i = 1; i < __argc; ++i) {
+        const char* param = __argv[i];
+        BOOL bFlag = param[0] == '/' || param[0] == '-';
+        if (bFlag)
+            ++param;
+        rCmdInfo.ParseParam(param, bFlag, i == __argc - 1);
+    }
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
+}
+
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
+{
+    m_dialogBrush.CreateSolidBrush(clrCtlBk);
+    m_crDialogBk = clrCtlBk;
+    m_crDialogText = clrCtlText;
+    InstallFrameworkHook();
+}
+
+CWinApp* AfxGetApp()
+{
+    return s_pApp;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return s_pApp ? s_pApp->m_hInstance : ::GetModuleHandleA(nullptr);
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return AfxGetInstanceHandle();
+}
+
+int AfxMessageBox(const char* pszText, UINT nType)
+{
+    if ((nType & MB_ICONMASK) == 0)
+        nType |= MB_ICONEXCLAMATION;
+    HWND hOwner = ::GetActiveWindow();
+    if (!hOwner && s_pApp && s_pApp->m_pMainWnd)
+        hOwner = s_pApp->m_pMainWnd->m_hWnd;
+    const char* caption = s_pApp ? s_pApp->m_pszAppName : "";
+    return ::MessageBoxA(hOwner, pszText, caption, nType);
+}
+
+BOOL AfxOleInit()
+{
+    if (FAILED(::OleInitialize(nullptr)))
+        return FALSE;
+    s_bOleInitialized = true;
+    return TRUE;
+}
+
+void AfxEnableControlContainer() {}
+
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    // Names must outlive the registration: keep them for the process.
+    static std::set<std::string> s_names;
+    char name[96];
+    wsprintfA(name, "Drizzlex:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+              static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    auto it = s_names.find(name);
+    if (it != s_names.end())
+        return it->c_str();
+    WNDCLASSA wc = {};
+    wc.style = nClassStyle;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.hIcon = hIcon;
+    wc.lpszClassName = name;
+    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    return s_names.insert(name).first->c_str();
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    app->m_hInstance = hInstance;
+    int code = 0;
+    if (app->InitInstance() && app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd))
+        code = app->Run();
+    else
+        code = app->ExitInstance();
+    return code;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "framework/CommandLineInfo.h"
+#include "framework/Brush.h"
+#include "framework/String.h"
+
+class CWnd;
+
+// The application object. There is one per program; AfxWinMain runs its
+// InitInstance and, only when that returns TRUE with a main window, a
+// message loop. Any other outcome ends the program.
+class CWinApp
+{
+public:
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int Run();
+    virtual int ExitInstance();
+
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    HICON LoadIcon(UINT nIDResource) const;
+
+    // Colours of every dialog and message box of the program that does not
+    // paint its own background.
+    void SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText);
+    HBRUSH GetDialogBrush() const { return static_cast<HBRUSH>(m_dialogBrush.m_hObject); }
+    COLORREF GetDialogBkColor() const { return m_crDialogBk; }
+    COLORREF GetDialogTextColor() const { return m_crDialogText; }
+
+    HINSTANCE m_hInstance = nullptr;
+    CWnd* m_pMainWnd = nullptr;
+    // The program file's name without its extension: the caption of the
+    // framework's message boxes.
+    const char* m_pszAppName = nullptr;
+
+private:
+    CString m_strAppName;
+    CBrush m_dialogBrush;
+    COLORREF m_crDialogBk = 0;
+    COLORREF m_crDialogText = 0;
+};
+
+CWinApp* AfxGetApp();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+
+// The framework message box: the application's name as caption and, when
+// the type names no icon, the exclamation icon.
+int AfxMessageBox(const char* pszText, UINT nType = MB_OK);
+
+BOOL AfxOleInit();
+// The program hosts no controls of other programs; kept for the start-up sequence.
+void AfxEnableControlContainer();
+// Registers (once) a window class with the default window procedure and
+// returns its name.
+const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
+                                HICON hIcon = nullptr);
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

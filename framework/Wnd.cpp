@@ -1,0 +1,375 @@
+#include "framework/Wnd.h"
+#include "framework/DataExchange.h"
+#include "framework/FileException.h"
+#include "framework/WinApp.h"
+#include <exception>
+
+namespace {
+
+const char kWndProp[] = "Drizzlex.CWnd";
+const char kColourProcProp[] = "Drizzlex.ColourProc";
+
+// One user-interface thread: the pending window and the hook are plain statics.
+CWnd* s_pWndInit = nullptr;
+CString s_strInitClass;
+HHOOK s_hCbtHook = nullptr;
+
+bool IsDialogClass(HWND hWnd)
+{
+    char name[16] = {0};
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    return lstrcmpA(name, "#32770") == 0;
+}
+
+// Colours dialogs the program did not create itself (message boxes, the
+// shell's folder browser) with the application-wide dialog colours.
+LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kColourProcProp));
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT &&
+        message != WM_CTLCOLORLISTBOX && message != WM_CTLCOLORSCROLLBAR) {
+        HBRUSH brush = AfxGetApp() ? AfxGetApp()->GetDialogBrush() : nullptr;
+        if (brush) {
+            HDC hdc = reinterpret_cast<HDC>(wParam);
+            ::SetBkColor(hdc, AfxGetApp()->GetDialogBkColor());
+            ::SetTextColor(hdc, AfxGetApp()->GetDialogTextColor());
+            return reinterpret_cast<LRESULT>(brush);
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        ::RemovePropA(hWnd, kColourProcProp);
+    }
+    return ::CallWindowProcA(old, hWnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND) {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        char name[64] = {0};
+        ::GetClassNameA(hWnd, name, sizeof(name));
+        if (s_pWndInit && s_strInitClass.CompareNoCase(name) == 0) {
+            CWnd* pWnd = s_pWndInit;
+            s_pWndInit = nullptr;
+            pWnd->SubclassWindow(hWnd);
+        } else if (IsDialogClass(hWnd) && AfxGetApp() && AfxGetApp()->GetDialogBrush() &&
+                   !CWnd::FromHandlePermanent(hWnd)) {
+            WNDPROC old = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
+            ::SetPropA(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
+        }
+    }
+    return ::CallNextHookEx(s_hCbtHook, nCode, wParam, lParam);
+}
+
+void ReportEscapedException(const char* text)
+{
+    AfxMessageBox(text, MB_ICONSTOP);
+}
+
+} // namespace
+
+void InstallFrameworkHook()
+{
+    if (!s_hCbtHook)
+        s_hCbtHook = ::SetWindowsHookExA(WH_CBT, CbtHookProc, nullptr, ::GetCurrentThreadId());
+}
+
+void CWnd::HookWindowCreate(CWnd* pWnd, const char* pszClassName)
+{
+    InstallFrameworkHook();
+    s_pWndInit = pWnd;
+    s_strInitClass = pszClassName;
+}
+
+bool CWnd::UnhookWindowCreate()
+{
+    bool attached = s_pWndInit == nullptr;
+    s_pWndInit = nullptr;
+    return attached;
+}
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+        // The window outlives its object: hand it back to its own procedure.
+        if (m_pfnSuper)
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        Detach();
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    return static_cast<CWnd*>(::GetPropA(hWnd, kWndProp));
+}
+
+void CWnd::Attach(HWND hWnd)
+{
+    m_hWnd = hWnd;
+    ::SetPropA(hWnd, kWndProp, this);
+}
+
+void CWnd::Detach()
+{
+    if (m_hWnd)
+        ::RemovePropA(m_hWnd, kWndProp);
+    m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+    m_tempChildren.clear();
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!hWnd || FromHandlePermanent(hWnd))
+        return FALSE;
+    Attach(hWnd);
+    PreSubclassWindow();
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWindowName, DWORD dwStyle, int x,
+                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+{
+    HookWindowCreate(this, pszClassName);
+    HWND hWnd = ::CreateWindowExA(dwExStyle, pszClassName, pszWindowName, dwStyle, x, y, nWidth, nHeight,
+                                  hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    UnhookWindowCreate();
+    return hWnd != nullptr && m_hWnd == hWnd;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+CWnd* CWnd::GetDlgItem(int nID)
+{
+    HWND hChild = ::GetDlgItem(m_hWnd, nID);
+    if (!hChild)
+        return nullptr;
+    if (CWnd* pPermanent = FromHandlePermanent(hChild))
+        return pPermanent;
+    std::unique_ptr<CWnd>& slot = m_tempChildren[hChild];
+    if (!slot) {
+        slot.reset(new CWnd);
+        slot->m_hWnd = hChild;
+    }
+    return slot.get();
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    int n = ::GetWindowTextLengthA(m_hWnd);
+    char* buf = rString.GetBuffer(n + 1);
+    ::GetWindowTextA(m_hWnd, buf, n + 1);
+    rString.ReleaseBuffer();
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    DWORD style = GetStyle();
+    DWORD newStyle = (style & ~dwRemove) | dwAdd;
+    if (style == newStyle)
+        return FALSE;
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(newStyle));
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | nFlags);
+    return TRUE;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
+                                               reinterpret_cast<LPARAM>(hIcon)));
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    RECT rcWnd, rcArea;
+    ::GetWindowRect(m_hWnd, &rcWnd);
+    HWND hOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
+        ::GetWindowRect(hOwner, &rcArea);
+    else
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcArea, 0);
+    int w = rcWnd.right - rcWnd.left, h = rcWnd.bottom - rcWnd.top;
+    int x = rcArea.left + (rcArea.right - rcArea.left - w) / 2;
+    int y = rcArea.top + (rcArea.bottom - rcArea.top - h) / 2;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CWnd::MessageBox(const char* pszText, const char* pszCaption, UINT nType)
+{
+    if (!pszCaption)
+        pszCaption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "Error";
+    return ::MessageBoxA(m_hWnd, pszText, pszCaption, nType);
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, entries};
+    return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const AFX_MSGMAP_ENTRY* CWnd::FindEntry(UINT message, UINT nCode, UINT nID) const
+{
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfnThunk; ++e) {
+            if (e->nMessage == message && e->nCode == nCode && e->nID == nID)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+    if (message == WM_COMMAND) {
+        entry = FindEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        *pResult = DispatchCtlColor(wParam, lParam);
+        return TRUE;
+    } else {
+        entry = FindEntry(message, 0, 0);
+    }
+    if (entry) {
+        *pResult = entry->pfnThunk(this, wParam, lParam);
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        // Owner-draw requests go back to the control's own object.
+        auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        CWnd* pChild = dis ? FromHandlePermanent(dis->hwndItem) : nullptr;
+        if (pChild && pChild->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::DispatchCtlColor(WPARAM wParam, LPARAM lParam)
+{
+    UINT nCtlColor = GetCurrentCtlColor();
+    CDC dc;
+    dc.Attach(reinterpret_cast<HDC>(wParam));
+    HWND hCtl = reinterpret_cast<HWND>(lParam);
+    CWnd temp;
+    CWnd* pCtl = FromHandlePermanent(hCtl);
+    if (!pCtl) {
+        temp.m_hWnd = hCtl;
+        pCtl = &temp;
+    }
+    HBRUSH brush = nullptr;
+    const AFX_MSGMAP_ENTRY* entry = FindEntry(AFX_WM_CTLCOLOR, 0, 0);
+    if (entry) {
+        brush = reinterpret_cast<HBRUSH>(entry->pfnThunk(this, reinterpret_cast<WPARAM>(&dc),
+                                                         reinterpret_cast<LPARAM>(pCtl)));
+    } else {
+        brush = CWnd::OnCtlColor(&dc, pCtl, nCtlColor);
+    }
+    temp.m_hWnd = nullptr;
+    dc.Detach();
+    return reinterpret_cast<LRESULT>(brush);
+}
+
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
+{
+    CWinApp* app = AfxGetApp();
+    bool dialogKind = nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN ||
+                      nCtlColor == CTLCOLOR_MSGBOX;
+    if (app && app->GetDialogBrush() && dialogKind) {
+        pDC->SetBkColor(app->GetDialogBkColor());
+        pDC->SetTextColor(app->GetDialogTextColor());
+        return app->GetDialogBrush();
+    }
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(m_msgCurrent.message, m_msgCurrent.wParam, m_msgCurrent.lParam);
+}
+
+LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+
+    MSG saved = pWnd->m_msgCurrent;
+    pWnd->m_msgCurrent.hwnd = hWnd;
+    pWnd->m_msgCurrent.message = message;
+    pWnd->m_msgCurrent.wParam = wParam;
+    pWnd->m_msgCurrent.lParam = lParam;
+
+    LRESULT result = 0;
+    try {
+        result = pWnd->WindowProc(message, wParam, lParam);
+    } catch (const CFileException& e) {
+        e.ReportError(MB_ICONSTOP);
+        result = message == WM_CREATE ? -1 : 0;
+    } catch (const std::exception& e) {
+        ReportEscapedException(e.what());
+        result = message == WM_CREATE ? -1 : 0;
+    } catch (...) {
+        ReportEscapedException("An unexpected error occurred.");
+        result = message == WM_CREATE ? -1 : 0;
+    }
+
+    if (message == WM_NCDESTROY) {
+        WNDPROC super = pWnd->m_pfnSuper;
+        if (super)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        pWnd->Detach();
+        pWnd->PostNcDestroy(); // may delete the object
+        return result;
+    }
+    pWnd->m_msgCurrent = saved;
+    return result;
+}

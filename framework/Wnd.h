@@ -1,0 +1,124 @@
+#pragma once
+#include "framework/DC.h"
+#include "framework/MessageMap.h"
+#include "framework/String.h"
+#include <map>
+#include <memory>
+
+class CDataExchange;
+
+// A window handle with a message map. A window attached to a CWnd (created
+// through it or subclassed by it) sends its messages through the map;
+// messages nobody maps go to the window's original procedure. Exceptions
+// never leave the window procedure: a file error is shown in a stop-icon
+// message box with its standard text.
+class CWnd
+{
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The CWnd attached to a handle, or null.
+    static CWnd* FromHandlePermanent(HWND hWnd);
+
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    virtual void PreSubclassWindow() {}
+
+    virtual BOOL CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWindowName, DWORD dwStyle,
+                          int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                          LPVOID lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+
+    // The child with this id: its own CWnd when one is attached, otherwise a
+    // wrapper this window keeps until it is destroyed. Null when there is none.
+    CWnd* GetDlgItem(int nID);
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    CWnd* GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
+
+    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+    BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
+    BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    void SetWindowText(const char* pszString) { ::SetWindowTextA(m_hWnd, pszString); }
+    void GetWindowText(CString& rString) const;
+    void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
+    void GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+    void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hRgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
+    {
+        return ::RedrawWindow(m_hWnd, lpRectUpdate, hRgnUpdate, flags);
+    }
+    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
+    {
+        return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+    }
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    }
+    int MessageBox(const char* pszText, const char* pszCaption = nullptr, UINT nType = MB_OK);
+
+    // Data exchange between controls and members; FALSE never happens here
+    // (there is no validation), TRUE is returned for the callers' sake.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // Owner-draw requests of a parent arrive here (WM_DRAWITEM).
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    HWND m_hWnd = nullptr;
+
+    static LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    virtual void DoDataExchange(CDataExchange*) {}
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The message being handled, passed on to the original procedure.
+    LRESULT Default();
+    virtual void PostNcDestroy() {}
+
+    // Default handlers: the original procedure's answer.
+    int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+    void OnPaint() { Default(); }
+    void OnTimer(UINT_PTR) { Default(); }
+    void OnSysCommand(UINT, LPARAM) { Default(); }
+    void OnSize(UINT, int, int) { Default(); }
+    void OnMouseMove(UINT, CPoint) { Default(); }
+    BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+    HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+    // Answers with the program-wide dialog colours where they are set.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    LRESULT DispatchCtlColor(WPARAM wParam, LPARAM lParam);
+    // CTLCOLOR_STATIC, CTLCOLOR_DLG, ... of the colour request being handled.
+    UINT GetCurrentCtlColor() const { return m_msgCurrent.message - WM_CTLCOLORMSGBOX; }
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+
+    // The handle the next window created by this thread is attached to
+    // (set by CreateEx and modal dialogs before they create the window).
+    static void HookWindowCreate(CWnd* pWnd, const char* pszClassName);
+    static bool UnhookWindowCreate();
+
+private:
+    friend class CWinApp;
+    void Attach(HWND hWnd);
+    void Detach();
+    const AFX_MSGMAP_ENTRY* FindEntry(UINT message, UINT nCode, UINT nID) const;
+
+    WNDPROC m_pfnSuper = nullptr;
+    MSG m_msgCurrent = {};
+    std::map<HWND, std::unique_ptr<CWnd>> m_tempChildren;
+};

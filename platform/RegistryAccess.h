@@ -1,0 +1,20 @@
+#pragma once
+#include "framework/String.h"
+
+// Registry reads and writes, and the path-exists test. Stateless: any
+// instance serves. Failures are answered in-band, never reported.
+class CRegistryAccess
+{
+public:
+    // The value's text, or "No string found" when the key cannot be opened
+    // or the value cannot be read into 256 bytes. The key is created when
+    // it is missing and the caller may create it.
+    CString GetStringValue(HKEY hRoot, const CString& strSubKey, const CString& strValueName) const;
+    // TRUE when the DWORD was written; the key is created when missing.
+    BOOL SetDWordValue(HKEY hRoot, const CString& strSubKey, const CString& strValueName, DWORD dwValue) const;
+    // TRUE when a directory search finds the path (wildcards honoured; a folder counts).
+    BOOL PathExists(const CString& strPath) const;
+};
+
+// The exact text that registry and simulator look-ups answer when they find nothing.
+extern const char* const kNoStringFound;

@@ -1,0 +1,182 @@
+#include "tests/TestSupport.h"
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+CWinApp theTestApp;
+CModalDriver* s_pDriver = nullptr;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+CTempFolder::CTempFolder()
+{
+    char base[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, base);
+    static int s_counter = 0;
+    CString path;
+    path.Format("%sdrz_%lu_%d_%lu\\", base, ::GetCurrentProcessId(), ++s_counter, ::GetTickCount());
+    ::CreateDirectoryA(path.Left(path.GetLength() - 1), nullptr);
+    m_strPath = path;
+}
+
+CTempFolder::~CTempFolder()
+{
+    RemoveTree(m_strPath.Left(m_strPath.GetLength() - 1));
+}
+
+void RemoveTree(const char* pszPath)
+{
+    CString pattern = CString(pszPath) + "\\*";
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(pattern, &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            CString name(data.cFileName);
+            if (name == "." || name == "..")
+                continue;
+            CString child = CString(pszPath) + "\\" + name;
+            ::SetFileAttributesA(child, FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                ::DeleteFileA(child);
+        } while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryA(pszPath);
+}
+
+void WriteBytes(const char* pszPath, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << pszPath;
+    DWORD written = 0;
+    if (!bytes.empty())
+        ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+    ASSERT_EQ(written, bytes.size());
+}
+
+std::string ReadBytes(const char* pszPath)
+{
+    HANDLE h = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string out;
+    char buf[65536];
+    DWORD n = 0;
+    while (::ReadFile(h, buf, sizeof(buf), &n, nullptr) && n > 0)
+        out.append(buf, n);
+    ::CloseHandle(h);
+    return out;
+}
+
+long long FileSizeOf(const char* pszPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(pszPath, GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool PathIsFile(const char* pszPath)
+{
+    DWORD attr = ::GetFileAttributesA(pszPath);
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+CModalDriver::CModalDriver(std::function<bool()> step, DWORD timeoutMs)
+    : m_step(std::move(step)), m_dwDeadline(::GetTickCount() + timeoutMs)
+{
+    s_pDriver = this;
+    m_nTimer = ::SetTimer(nullptr, 0, 15, &CModalDriver::OnTick);
+}
+
+CModalDriver::~CModalDriver()
+{
+    if (m_nTimer)
+        ::KillTimer(nullptr, m_nTimer);
+    if (s_pDriver == this)
+        s_pDriver = nullptr;
+}
+
+void CALLBACK CModalDriver::OnTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    CModalDriver* d = s_pDriver;
+    if (!d || d->m_bFinished || d->m_bTimedOut)
+        return;
+    if (static_cast<LONG>(::GetTickCount() - d->m_dwDeadline) > 0) {
+        d->m_bTimedOut = true;
+        // Unblock whatever modal loop is running so the test can fail cleanly.
+        if (HWND h = FindThreadDialog())
+            ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    static bool s_inStep = false;
+    if (s_inStep)
+        return;
+    s_inStep = true;
+    if (d->m_step())
+        d->m_bFinished = true;
+    s_inStep = false;
+}
+
+namespace {
+struct FindData
+{
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
+{
+    auto* fd = reinterpret_cast<FindData*>(lParam);
+    char cls[16] = {0};
+    ::GetClassNameA(hWnd, cls, sizeof(cls));
+    if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd))
+        return TRUE;
+    if (fd->caption && WindowText(hWnd) != fd->caption)
+        return TRUE;
+    fd->found = hWnd;
+    return FALSE;
+}
+} // namespace
+
+HWND FindThreadDialog(const char* pszCaption)
+{
+    FindData fd = {pszCaption, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&fd));
+    return fd.found;
+}
+
+CString WindowText(HWND hWnd)
+{
+    char buf[2048] = {0};
+    ::GetWindowTextA(hWnd, buf, sizeof(buf));
+    return CString(buf);
+}
+
+CString MessageBoxText(HWND hBox)
+{
+    return WindowText(::GetDlgItem(hBox, 0xFFFF));
+}
+
+void PumpFor(DWORD ms)
+{
+    DWORD end = ::GetTickCount() + ms;
+    MSG msg;
+    while (static_cast<LONG>(::GetTickCount() - end) < 0) {
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(5);
+    }
+}

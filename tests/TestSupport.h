@@ -1,0 +1,58 @@
+#pragma once
+#include "framework/Framework.h"
+#include <functional>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with all its
+// contents when the object goes.
+class CTempFolder
+{
+public:
+    CTempFolder();
+    ~CTempFolder();
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+
+    // The folder's path with a trailing backslash.
+    const CString& Path() const { return m_strPath; }
+    CString operator/(const char* pszName) const { return m_strPath + pszName; }
+
+private:
+    CString m_strPath;
+};
+
+void WriteBytes(const char* pszPath, const std::string& bytes);
+std::string ReadBytes(const char* pszPath);
+// -1 when the file does not exist.
+long long FileSizeOf(const char* pszPath);
+bool PathIsFile(const char* pszPath);
+void RemoveTree(const char* pszPath);
+
+// Runs pfnStep on the user-interface thread every few milliseconds while
+// a modal loop (a dialog, a message box) runs, until it returns true or
+// the time runs out. Start it before the call that blocks.
+class CModalDriver
+{
+public:
+    explicit CModalDriver(std::function<bool()> step, DWORD timeoutMs = 20000);
+    ~CModalDriver();
+    bool Finished() const { return m_bFinished; }
+    bool TimedOut() const { return m_bTimedOut; }
+
+private:
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
+    std::function<bool()> m_step;
+    UINT_PTR m_nTimer = 0;
+    DWORD m_dwDeadline;
+    bool m_bFinished = false;
+    bool m_bTimedOut = false;
+};
+
+// The top-level window of this thread with the class "#32770" and the
+// given caption (any caption when null), or null.
+HWND FindThreadDialog(const char* pszCaption = nullptr);
+// The message text of a message box (its static 0xFFFF).
+CString MessageBoxText(HWND hBox);
+CString WindowText(HWND hWnd);
+// Pumps this thread's messages for about the given time.
+void PumpFor(DWORD ms);

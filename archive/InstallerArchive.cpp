@@ -1,0 +1,352 @@
+#include "archive/InstallerArchive.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kMarker[] = "!KVX_INSTALLER!";
+const char kVersion[] = "4.0";
+const UINT kMarkerLength = sizeof(kMarker) - 1;
+const UINT kVersionLength = sizeof(kVersion) - 1;
+// The marker's first byte lies at most this far from the end of the file.
+const UINT kSearchWindow = 3000;
+// One read covers the window and the directory of the archive we ship.
+const UINT kFirstRead = 8192;
+
+UINT32 ReadU32(const BYTE* p)
+{
+    return static_cast<UINT32>(p[0]) | static_cast<UINT32>(p[1]) << 8 | static_cast<UINT32>(p[2]) << 16 |
+           static_cast<UINT32>(p[3]) << 24;
+}
+
+// The last bytes of a file, read in one go and extended towards the start
+// when the directory walk reaches further back.
+class CFileTail
+{
+public:
+    explicit CFileTail(CFile& file) : m_file(file), m_nFileSize(file.GetLength()) {}
+
+    ULONGLONG GetFileSize() const { return m_nFileSize; }
+
+    // nCount bytes starting nBack bytes before the end of the file, or null
+    // when they would begin before its start. Valid until the next call.
+    const BYTE* At(ULONGLONG nBack, UINT nCount)
+    {
+        if (nCount > nBack || nBack > m_nFileSize)
+            return nullptr;
+        if (nBack > m_bytes.size() && !Extend(nBack))
+            return nullptr;
+        return m_bytes.data() + (m_bytes.size() - nBack);
+    }
+
+private:
+    bool Extend(ULONGLONG nBack)
+    {
+        // Doubling keeps a long directory to a few reads.
+        ULONGLONG nWant = std::max<ULONGLONG>(nBack, std::max<ULONGLONG>(kFirstRead, 2 * m_bytes.size()));
+        nWant = std::min(nWant, m_nFileSize);
+        const size_t nHave = m_bytes.size();
+        const size_t nMissing = static_cast<size_t>(nWant) - nHave;
+        std::vector<BYTE> bytes(static_cast<size_t>(nWant));
+        m_file.Seek(static_cast<LONGLONG>(m_nFileSize - nWant), CFile::begin);
+        size_t nRead = 0;
+        while (nRead < nMissing) {
+            const UINT n = m_file.Read(bytes.data() + nRead, static_cast<UINT>(nMissing - nRead));
+            if (n == 0)
+                return false; // the file shrank under us
+            nRead += n;
+        }
+        std::copy(m_bytes.begin(), m_bytes.end(), bytes.begin() + nMissing);
+        m_bytes.swap(bytes);
+        return true;
+    }
+
+    CFile& m_file;
+    ULONGLONG m_nFileSize;
+    std::vector<BYTE> m_bytes; // the last m_bytes.size() bytes of the file
+};
+
+// Keeps zlib's state from leaking when a file error unwinds an inflate.
+class CInflateEnd
+{
+public:
+    explicit CInflateEnd(z_stream& stream) : m_stream(stream) {}
+    ~CInflateEnd() { inflateEnd(&m_stream); }
+    CInflateEnd(const CInflateEnd&) = delete;
+    CInflateEnd& operator=(const CInflateEnd&) = delete;
+
+private:
+    z_stream& m_stream;
+};
+
+// Empty, or nothing but dots and spaces: "..", and names Windows trims to it.
+bool IsDotsOnly(const CString& str, int nFirst, int nEnd)
+{
+    for (int i = nFirst; i < nEnd; ++i) {
+        if (str.GetAt(i) != '.' && str.GetAt(i) != ' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CInstallerArchive::CInstallerArchive() : m_zstream()
+{
+    char szPath[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    // A truncated path is not terminated on every Windows version.
+    m_strArchivePath = CString(szPath, static_cast<int>(n));
+}
+
+CInstallerArchive::~CInstallerArchive() {}
+
+void CInstallerArchive::ResetDirectory()
+{
+    for (CArchiveEntry& entry : m_entries)
+        entry.Clear();
+    m_nEntryCount = 0;
+}
+
+int CInstallerArchive::ReadDirectory(const CString& strPath)
+{
+    ResetDirectory();
+    m_nSearchPos = 0;
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
+        return ARC_OPEN_ERROR;
+    const int nResult = ParseDirectory(file);
+    if (nResult != ARC_OK)
+        ResetDirectory();
+    return nResult;
+}
+
+int CInstallerArchive::ParseDirectory(CFile& file)
+{
+    CFileTail tail(file);
+    const ULONGLONG nFileSize = tail.GetFileSize();
+
+    // The marker nearest the end wins; one shorter than the marker never matches.
+    const UINT nWindow = static_cast<UINT>(std::min<ULONGLONG>(kSearchWindow, nFileSize));
+    const BYTE* pWindow = tail.At(nWindow, nWindow);
+    UINT k = 0;
+    for (UINT nBack = kMarkerLength; pWindow && nBack <= nWindow; ++nBack) {
+        if (std::memcmp(pWindow + (nWindow - nBack), kMarker, kMarkerLength) == 0) {
+            k = nBack;
+            break;
+        }
+    }
+    m_nSearchPos = k ? static_cast<int>(k) : static_cast<int>(nWindow);
+    if (k == 0)
+        return ARC_BAD_TRAILER;
+
+    const BYTE* pVersion = tail.At(k + kVersionLength, kVersionLength);
+    if (!pVersion || std::memcmp(pVersion, kVersion, kVersionLength) != 0)
+        return ARC_BAD_TRAILER;
+
+    ULONGLONG nBack = k + kVersionLength + 4;
+    const BYTE* pCount = tail.At(nBack, 4);
+    if (!pCount)
+        return ARC_BAD_TRAILER;
+    const int nCount = static_cast<int>(ReadU32(pCount));
+    if (nCount == 0)
+        return ARC_NO_ENTRIES;
+    if (nCount < 0 || nCount > MAX_ENTRIES)
+        return ARC_BAD_TRAILER;
+
+    // Records end with their name length, so the directory is walked from its end.
+    for (int i = nCount - 1; i >= 0; --i) {
+        nBack += 4;
+        const BYTE* pLength = tail.At(nBack, 4);
+        if (!pLength)
+            return ARC_BAD_TRAILER;
+        const UINT32 nNameLength = ReadU32(pLength);
+        if (nNameLength > MAX_NAME_LENGTH)
+            return ARC_BAD_TRAILER;
+
+        nBack += nNameLength;
+        const BYTE* pName = tail.At(nBack, nNameLength);
+        if (!pName)
+            return ARC_BAD_TRAILER;
+        const CString strName(reinterpret_cast<const char*>(pName), static_cast<int>(nNameLength));
+
+        nBack += 12;
+        const BYTE* pFields = tail.At(nBack, 12);
+        if (!pFields)
+            return ARC_BAD_TRAILER;
+        const UINT32 nDataOffset = ReadU32(pFields);
+        const UINT32 nUncompressedSize = ReadU32(pFields + 4);
+        const UINT32 nCompressedSize = ReadU32(pFields + 8);
+        if (static_cast<ULONGLONG>(nDataOffset) + nCompressedSize > nFileSize)
+            return ARC_BAD_TRAILER;
+
+        m_entries[i].Set(strName, nUncompressedSize, nCompressedSize, nDataOffset);
+    }
+    m_nEntryCount = nCount;
+    return ARC_OK;
+}
+
+void CInstallerArchive::AddTrailingBackslash(CString& strPath)
+{
+    if (strPath.IsEmpty() || strPath.GetAt(strPath.GetLength() - 1) != '\\')
+        strPath += '\\';
+}
+
+bool CInstallerArchive::IsSafeEntryName(const CString& strName)
+{
+    // Win32 takes '/' for '\'; a colon names a drive or a stream; a NUL
+    // would cut the path short of the stored name.
+    const int nLength = strName.GetLength();
+    int nLevel = 0;
+    for (int i = 0; i <= nLength; ++i) {
+        const char ch = i < nLength ? strName.GetAt(i) : '\\';
+        if (ch == ':' || ch == '\0')
+            return false;
+        if (ch != '\\' && ch != '/')
+            continue;
+        // Also rejects an empty level: a leading or doubled separator.
+        if (IsDotsOnly(strName, nLevel, i))
+            return false;
+        nLevel = i + 1;
+    }
+    return true;
+}
+
+int CInstallerArchive::ExtractMatching(CString strDestFolder, CString strPattern, ArchiveCallback pfnCallback,
+                                       UINT_PTR nUserData)
+{
+    AddTrailingBackslash(strDestFolder);
+    int nFailures = 0;
+    const int nRead = ReadDirectory(GetArchivePath());
+    if (nRead != ARC_OK)
+        return nRead;
+
+    m_pfnCallback = pfnCallback;
+    m_nUserData = nUserData;
+    CFile archive;
+    if (!archive.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
+        return ARC_REOPEN_ERROR;
+
+    for (int i = m_nEntryCount - 1; i >= 0; --i) {
+        if (m_entries[i].GetName().Find(strPattern) < 0)
+            continue;
+        if (m_pfnCallback)
+            m_pfnCallback(ARCEVT_FILE_BEGIN, &m_entries[i], m_nUserData);
+        if (ExtractEntry(archive, i, strDestFolder) == ARC_OK) {
+            if (m_pfnCallback)
+                m_pfnCallback(ARCEVT_FILE_DONE, &m_entries[i], m_nUserData);
+        } else {
+            ++nFailures;
+        }
+    }
+    archive.Close();
+    return nFailures > 0 ? ARC_WRITE_ERROR : ARC_OK;
+}
+
+int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder)
+{
+    const CString strName = m_entries[nIndex].GetName();
+    if (!IsSafeEntryName(strName))
+        return ARC_WRITE_ERROR;
+
+    const CString strPath = strDestFolder + strName;
+    const UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
+    CFile output;
+    // Folders named in the entry are made below the destination, one level
+    // per failed attempt; the destination itself must exist.
+    int nSeparator = 0;
+    while (!output.Open(strPath, nFlags)) {
+        nSeparator = strName.Find('\\', nSeparator + 1);
+        if (nSeparator < 0)
+            return ARC_WRITE_ERROR;
+        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
+    }
+
+    const int nResult = InflateEntry(archive, output, nIndex);
+    const bool bComplete =
+        nResult == Z_STREAM_END && m_zstream.total_out == m_entries[nIndex].GetUncompressedSize();
+    output.Close();
+    if (!bComplete) {
+        // A cut or corrupted stream must not pass for the entry's file.
+        ::DeleteFileA(strPath);
+        return ARC_WRITE_ERROR;
+    }
+    return ARC_OK;
+}
+
+int CInstallerArchive::InflateEntry(CFile& archive, CFile& output, int nIndex)
+{
+    const CArchiveEntry& entry = m_entries[nIndex];
+    archive.Seek(entry.GetDataOffset(), CFile::begin);
+    m_zstream.zalloc = Z_NULL;
+    m_zstream.zfree = Z_NULL;
+    m_zstream.opaque = Z_NULL;
+    m_zstream.next_in = m_inBuffer;
+    m_zstream.avail_in = 0;
+    m_zstream.next_out = m_outBuffer;
+    m_zstream.avail_out = BUFFER_SIZE;
+    m_nCurrentCompressedSize = entry.GetCompressedSize();
+
+    int nResult = inflateInit(&m_zstream);
+    if (nResult != Z_OK)
+        return nResult;
+    CInflateEnd end(m_zstream);
+    // More output than the directory records is damage; stop before it fills the disk.
+    const uLong nLimit = entry.GetUncompressedSize();
+
+    // Input comes in whole blocks from the entry's offset on; whatever lies
+    // behind the stream's end is left unread by inflate.
+    while (FillInput(archive) != 0) {
+        nResult = inflate(&m_zstream, Z_NO_FLUSH);
+        FlushOutput(output);
+        if (m_zstream.total_out > nLimit)
+            return Z_DATA_ERROR;
+        if (nResult != Z_OK)
+            break;
+        if (m_pfnCallback) {
+            int nPercent = static_cast<int>(GetPercentDone());
+            m_pfnCallback(ARCEVT_PROGRESS, &nPercent, m_nUserData);
+        }
+    }
+    UINT nFlushed;
+    do {
+        nResult = inflate(&m_zstream, Z_FINISH);
+        nFlushed = FlushOutput(output);
+        if (m_zstream.total_out > nLimit)
+            return Z_DATA_ERROR;
+    } while (nFlushed != 0 && nResult == Z_OK);
+    return nResult;
+}
+
+UINT CInstallerArchive::FillInput(CFile& archive)
+{
+    if (m_zstream.avail_in == 0) {
+        m_zstream.next_in = m_inBuffer;
+        m_zstream.avail_in = archive.Read(m_inBuffer, BUFFER_SIZE);
+    }
+    return m_zstream.avail_in;
+}
+
+UINT CInstallerArchive::FlushOutput(CFile& output)
+{
+    const UINT n = BUFFER_SIZE - m_zstream.avail_out;
+    if (n == 0)
+        return 0;
+    output.Write(m_outBuffer, n);
+    m_zstream.next_out = m_outBuffer;
+    m_zstream.avail_out = BUFFER_SIZE;
+    return n;
+}
+
+UINT CInstallerArchive::GetPercentDone() const
+{
+    const UINT32 nConsumed = m_zstream.total_in;
+    const UINT32 nSize = m_nCurrentCompressedSize;
+    if (nSize == 0)
+        return 100;
+    // Large streams divide first so that nothing overflows 32 bits.
+    if (nSize <= 10000000)
+        return nConsumed * 100 / nSize;
+    return nConsumed / (nSize / 100);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include "archive/ArchiveCodes.h"
+#include "archive/ArchiveEntry.h"
+#include "framework/File.h"
+#include <zlib.h>
+
+// Notification target of an extraction; see the ARCEVT_ codes. nUserData is
+// the caller's value, handed back unchanged.
+typedef void (*ArchiveCallback)(int nEvent, void* pData, UINT_PTR nUserData);
+
+// The archive appended to the program's own executable: a zlib stream per
+// entry, then a directory walked backwards from a trailer near the end:
+//   per record: data offset, uncompressed size, compressed size, name, name length
+//   count (signed), "4.0", "!KVX_INSTALLER!", then up to 2985 bytes of anything.
+// Integers are 32-bit little-endian; offsets count from the start of the file.
+// One operation at a time: a callback must not call back into the object.
+class CInstallerArchive
+{
+public:
+    enum {
+        MAX_ENTRIES = 3000,
+        MAX_NAME_LENGTH = 1000,
+        BUFFER_SIZE = 4096,
+    };
+
+    CInstallerArchive();
+    virtual ~CInstallerArchive();
+    CInstallerArchive(const CInstallerArchive&) = delete;
+    CInstallerArchive& operator=(const CInstallerArchive&) = delete;
+
+    // ARC_OK with the directory loaded; ARC_OPEN_ERROR when the file will not
+    // open; ARC_NO_ENTRIES for a count of 0; ARC_BAD_TRAILER when no marker
+    // starts in the last 3000 bytes, the version is not "4.0", or the count,
+    // a name length or a record does not fit the file or the tables. On any
+    // result but ARC_OK the entry count is 0. Read errors raise CFileException.
+    int ReadDirectory(const CString& strPath);
+    void ResetDirectory();
+
+    CString GetArchivePath() const { return m_strArchivePath; }
+    // The running executable unless told otherwise.
+    void SetArchivePath(const CString& strPath) { m_strArchivePath = strPath; }
+    int GetEntryCount() const { return m_nEntryCount; }
+    const CArchiveEntry& GetEntry(int nIndex) const { return m_entries[nIndex]; }
+
+    // Re-reads the directory, then extracts every entry whose name contains
+    // strPattern (case-sensitive; "" matches all), last entry first, into
+    // strDestFolder. Returns the reader's code when the directory fails,
+    // ARC_REOPEN_ERROR, ARC_WRITE_ERROR when any matching entry failed (the
+    // others are still extracted), else ARC_OK. I/O errors raise CFileException.
+    int ExtractMatching(CString strDestFolder, CString strPattern, ArchiveCallback pfnCallback, UINT_PTR nUserData);
+
+    // Appends a backslash unless the path already ends in one.
+    static void AddTrailingBackslash(CString& strPath);
+    // True when the name stays inside the folder it is extracted to.
+    static bool IsSafeEntryName(const CString& strName);
+
+protected:
+    // ARC_OK once the entry's file holds its whole stream; ARC_WRITE_ERROR
+    // when the name is unsafe, the file cannot be created, or the stream is
+    // damaged or inflates to another size (the partial file is removed).
+    int ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder);
+    // zlib's last result: Z_STREAM_END after a complete stream.
+    int InflateEntry(CFile& archive, CFile& output, int nIndex);
+    // Input bytes available, reading one more block when none are left.
+    UINT FillInput(CFile& archive);
+    // Bytes written from the output buffer.
+    UINT FlushOutput(CFile& output);
+    // Share of the current stream consumed so far.
+    UINT GetPercentDone() const;
+
+    z_stream m_zstream;
+    int m_nSearchPos = 0;
+    CString m_strArchivePath;
+    CArchiveEntry m_entries[MAX_ENTRIES];
+    int m_nEntryCount = 0;
+    ArchiveCallback m_pfnCallback = nullptr;
+    UINT_PTR m_nUserData = 0;
+    BYTE m_inBuffer[BUFFER_SIZE];
+    BYTE m_outBuffer[BUFFER_SIZE];
+    UINT32 m_nCurrentCompressedSize = 0;
+
+private:
+    int ParseDirectory(CFile& file);
+};

@@ -370,6 +370,8 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         pWnd->PostNcDestroy(); // may delete the object
         return result;
     }
-    pWnd->m_msgCurrent = saved;
+    // A handler may have destroyed the window, and a self-deleting object with it.
+    if (FromHandlePermanent(hWnd) == pWnd)
+        pWnd->m_msgCurrent = saved;
     return result;
 }

@@ -1,0 +1,894 @@
+#include "res/resource.h"
+#include "tests/PixelProbe.h"
+#include "tests/TestSupport.h"
+#include "ui/BackgroundDialog.h"
+#include "ui/OffscreenDC.h"
+#include "ui/PercentProgressCtrl.h"
+#include "ui/SplashPicture.h"
+#include "ui/XPButton.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+
+const COLORREF kMagenta = RGB(255, 0, 255);
+
+// A visible top-level window with a framework object, so owner-draw
+// requests of its children are reflected to their own objects.
+class CHostWindow : public CWnd
+{
+public:
+    CHostWindow(int x, int y, int cx, int cy)
+    {
+        ::InitCommonControls();
+        const char* cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                              reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        CreateEx(0, cls, "ui test host", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr);
+    }
+    ~CHostWindow() override { DestroyWindow(); }
+
+    HWND AddChild(const char* pszClass, const char* pszText, DWORD dwStyle, int x, int y, int cx, int cy, int nID)
+    {
+        return ::CreateWindowExA(0, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, x, y, cx, cy, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)), AfxGetInstanceHandle(), nullptr);
+    }
+};
+
+bool HasUpdateRegion(HWND hWnd)
+{
+    return ::GetUpdateRect(hWnd, nullptr, FALSE) != FALSE;
+}
+
+CString Percent(int n)
+{
+    CString s;
+    s.Format("%d%%", n);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- COffscreenDC
+
+TEST(OffscreenDCTest, DrawsAtTheTargetsCoordinatesAndCopiesOnlyTheClipBoxWhenDone)
+{
+    CPixelCanvas target(60, 40, RGB(0, 0, 255));
+    CDC& dc = target.DC();
+    // Logical (10, 0) is the target's device (0, 0).
+    dc.SetWindowOrg(10, 0);
+    CRgn clip;
+    CRect rcClipDevice(5, 5, 45, 35);
+    clip.CreateRectRgnIndirect(rcClipDevice);
+    dc.SelectClipRgn(&clip);
+    dc.SetBkColor(RGB(0, 255, 0));
+    {
+        COffscreenDC mem(&dc);
+        EXPECT_TRUE(mem.IsOffscreen());
+        EXPECT_TRUE(mem.GetCoveredRect() == CRect(15, 5, 55, 35));
+        mem.FillSolidRect(CRect(20, 10, 30, 20), RGB(255, 0, 0));
+        EXPECT_EQ(target.Pixel(12, 12), RGB(0, 0, 255)) << "nothing reaches the target before the end";
+    }
+    dc.SelectClipRgn(nullptr);
+    // Device = logical - 10.
+    EXPECT_EQ(target.Pixel(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(target.Pixel(19, 19), RGB(255, 0, 0));
+    EXPECT_EQ(target.Pixel(20, 10), RGB(0, 255, 0)) << "the rest of the clip box has the target's background";
+    EXPECT_EQ(target.Pixel(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(target.Pixel(44, 34), RGB(0, 255, 0));
+    EXPECT_EQ(target.Pixel(4, 5), RGB(0, 0, 255)) << "outside the clip box stays untouched";
+    EXPECT_EQ(target.Pixel(45, 34), RGB(0, 0, 255));
+    EXPECT_EQ(target.Pixel(44, 35), RGB(0, 0, 255));
+}
+
+TEST(OffscreenDCTest, PrintingTargetIsDrawnIntoDirectlyAndKeepsItsHandle)
+{
+    CPixelCanvas target(20, 20, RGB(0, 0, 255));
+    CDC& dc = target.DC();
+    dc.m_bPrinting = TRUE;
+    dc.SetBkColor(RGB(0, 255, 0));
+    HDC hdc = dc.GetSafeHdc();
+    {
+        COffscreenDC mem(&dc);
+        EXPECT_FALSE(mem.IsOffscreen());
+        EXPECT_EQ(mem.GetSafeHdc(), hdc);
+        EXPECT_EQ(target.Pixel(3, 3), RGB(0, 255, 0)) << "the fill lands at once";
+        mem.FillSolidRect(CRect(0, 0, 4, 4), RGB(255, 0, 0));
+        EXPECT_EQ(target.Pixel(3, 3), RGB(255, 0, 0));
+    }
+    dc.m_bPrinting = FALSE;
+    // The borrowed DC is still alive and usable.
+    EXPECT_EQ(::GetObjectType(hdc), static_cast<DWORD>(OBJ_MEMDC));
+    dc.FillSolidRect(CRect(10, 10, 11, 11), RGB(1, 2, 3));
+    EXPECT_EQ(target.Pixel(10, 10), RGB(1, 2, 3));
+}
+
+// ---------------------------------------------------------------- CPercentProgressCtrl
+
+namespace {
+
+class CCountingProgress : public CPercentProgressCtrl
+{
+public:
+    int m_nPaints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            ++m_nPaints;
+        return CPercentProgressCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+
+class ProgressTest : public testing::Test
+{
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 20;
+
+    void SetUp() override
+    {
+        HWND h = m_host.AddChild(PROGRESS_CLASSA, "", 0, 10, 10, kWidth, kHeight, IDC_PROGRESS);
+        ASSERT_TRUE(h);
+        ASSERT_TRUE(m_bar.SubclassWindow(h));
+        m_bar.UpdateWindow();
+    }
+
+    // The face as OnPaint would draw it over the whole client area.
+    void PaintInto(CPixelCanvas& canvas)
+    {
+        CRect rc;
+        m_bar.GetClientRect(rc);
+        m_bar.PaintFace(canvas.DC(), rc);
+    }
+
+    CHostWindow m_host{40, 40, 300, 120};
+    CCountingProgress m_bar;
+};
+
+} // namespace
+
+TEST(ProgressWithoutWindowTest, SetPosRefusesButSettingsAreKept)
+{
+    CPercentProgressCtrl bar;
+    bar.SetRange(0, 16);
+    EXPECT_EQ(bar.SetStep(4), 1);
+    EXPECT_EQ(bar.SetStep(1), 4);
+    bar.SetShowText(FALSE);
+    EXPECT_EQ(bar.SetPos(5), -1);
+    EXPECT_EQ(bar.StepIt(), -1);
+    EXPECT_EQ(bar.GetPos(), 0);
+    EXPECT_EQ(bar.GetLastBarWidth(), -1);
+    EXPECT_EQ(bar.GetLabel(), "0%");
+}
+
+TEST_F(ProgressTest, SixteenStepsTakeTheLabelFromZeroToOneHundred)
+{
+    m_bar.SetRange(0, 16);
+    m_bar.SetPos(0);
+    m_bar.SetStep(1);
+    m_bar.SetShowText(TRUE);
+    EXPECT_EQ(m_bar.GetLabel(), "0%");
+    for (int k = 1; k <= 16; ++k) {
+        SCOPED_TRACE(k);
+        int paints = m_bar.m_nPaints;
+        EXPECT_EQ(m_bar.StepIt(), k - 1);
+        EXPECT_EQ(m_bar.GetLabel(), Percent(k * 100 / 16));
+        EXPECT_EQ(m_bar.GetLastBarWidth(), k * kWidth / 16);
+        EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "a wider bar is painted before StepIt returns";
+
+        // The painted label is the text "k*100/16 %": the same face as with that text set.
+        CPixelCanvas withPercent(kWidth, kHeight), withText(kWidth, kHeight);
+        PaintInto(withPercent);
+        m_bar.SetWindowText(Percent(k * 100 / 16));
+        PaintInto(withText);
+        m_bar.SetWindowText("");
+        EXPECT_TRUE(withPercent.SameAs(withText));
+    }
+    EXPECT_EQ(m_bar.GetLabel(), "100%");
+}
+
+TEST_F(ProgressTest, PositionsAboveTheRangeAreNotClamped)
+{
+    m_bar.SetRange(0, 16);
+    m_bar.SetPos(16);
+    EXPECT_EQ(m_bar.StepIt(), 16);
+    EXPECT_EQ(m_bar.GetPos(), 17);
+    EXPECT_EQ(m_bar.SetPos(20), 17);
+    EXPECT_EQ(m_bar.GetLabel(), "125%");
+
+    const COLORREF bar = RGB(200, 0, 0);
+    m_bar.SetBarColour(bar);
+    CPixelCanvas face(kWidth, kHeight);
+    PaintInto(face);
+    EXPECT_EQ(face.CountNotBlendOf(face.Bounds(), bar, ::GetSysColor(COLOR_WINDOW)), 0)
+        << "only the bar and the label over it";
+    EXPECT_GT(face.CountNearer(face.Bounds(), ::GetSysColor(COLOR_WINDOW), bar), 0);
+    m_bar.SetShowText(FALSE);
+    PaintInto(face);
+    EXPECT_EQ(face.Count(face.Bounds(), bar), kWidth * kHeight) << "the bar covers the whole face";
+}
+
+TEST_F(ProgressTest, FaceShowsBarRestAndTheLabelInTwoColours)
+{
+    const COLORREF bar = RGB(200, 0, 0);
+    const COLORREF rest = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF textOverBar = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF textOverRest = ::GetSysColor(COLOR_HIGHLIGHT);
+    ASSERT_NE(rest, textOverRest);
+    m_bar.SetBarColour(bar);
+    m_bar.SetRange(0, 100);
+    m_bar.SetPos(40);
+    const int boundary = kWidth * 40 / 100;
+    m_bar.SetWindowText("WWWWWWWWWW");
+
+    CPixelCanvas face(kWidth, kHeight);
+    PaintInto(face);
+    CRect barPart(0, 0, boundary, kHeight), restPart(boundary, 0, kWidth, kHeight);
+    EXPECT_EQ(face.Count(CRect(0, 0, 1, kHeight), bar), kHeight) << "left edge is bar";
+    EXPECT_EQ(face.Count(CRect(kWidth - 1, 0, kWidth, kHeight), rest), kHeight) << "right edge is background";
+    // Text edges may be smoothed: each half holds blends of its own two colours only.
+    EXPECT_EQ(face.CountNotBlendOf(barPart, bar, textOverBar), 0);
+    EXPECT_EQ(face.CountNotBlendOf(restPart, rest, textOverRest), 0);
+    EXPECT_GT(face.CountNearer(barPart, textOverBar, bar), 0) << "label drawn over the bar";
+    EXPECT_GT(face.CountNearer(restPart, textOverRest, rest), 0) << "label drawn over the rest";
+
+    // The control on the screen shows the same face.
+    m_bar.UpdateWindow();
+    CPixelCanvas screen(kWidth, kHeight);
+    screen.CaptureClient(m_bar.m_hWnd);
+    EXPECT_TRUE(screen.SameAs(face));
+
+    // Without a label only the two fills remain.
+    m_bar.SetShowText(FALSE);
+    PaintInto(face);
+    EXPECT_EQ(face.Count(barPart, bar), boundary * kHeight);
+    EXPECT_EQ(face.Count(restPart, rest), (kWidth - boundary) * kHeight);
+}
+
+TEST_F(ProgressTest, SetShowTextRedrawsOnlyOnAChange)
+{
+    m_bar.UpdateWindow();
+    m_bar.SetShowText(TRUE);
+    EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd));
+    m_bar.SetShowText(FALSE);
+    EXPECT_TRUE(HasUpdateRegion(m_bar.m_hWnd));
+}
+
+TEST_F(ProgressTest, StoredTextReplacesThePercentage)
+{
+    m_bar.SetRange(0, 16);
+    m_bar.SetPos(4);
+    m_bar.UpdateWindow();
+
+    m_bar.SetWindowText("Installing");
+    EXPECT_EQ(m_bar.GetLabel(), "Installing");
+    CString read;
+    m_bar.GetWindowText(read);
+    EXPECT_EQ(read, "Installing");
+    EXPECT_TRUE(HasUpdateRegion(m_bar.m_hWnd));
+    m_bar.UpdateWindow();
+
+    m_bar.SetWindowText("Installing");
+    EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd)) << "the same text again: no redraw";
+    m_bar.SetWindowText("installing");
+    EXPECT_TRUE(HasUpdateRegion(m_bar.m_hWnd)) << "comparison is case-sensitive";
+    m_bar.UpdateWindow();
+
+    m_bar.SetWindowText("");
+    EXPECT_EQ(m_bar.GetLabel(), "25%");
+    EXPECT_TRUE(HasUpdateRegion(m_bar.m_hWnd));
+    m_bar.UpdateWindow();
+
+    // A null text empties a stored one, and is a no-op when there is none.
+    m_bar.SetWindowText(nullptr);
+    EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd));
+    m_bar.SetWindowText("Scanning");
+    m_bar.UpdateWindow();
+    m_bar.SetWindowText(nullptr);
+    EXPECT_EQ(m_bar.GetLabel(), "25%");
+    EXPECT_TRUE(HasUpdateRegion(m_bar.m_hWnd));
+}
+
+TEST_F(ProgressTest, GetTextStaysInsideTheCallersBuffer)
+{
+    m_bar.SetWindowText("Installing"); // 10 characters
+    const struct
+    {
+        int size;
+        LRESULT copied;
+        const char* text;
+    } cases[] = {{0, 0, ""}, {1, 0, ""}, {4, 3, "Ins"}, {10, 9, "Installin"}, {11, 10, "Installing"},
+                 {32, 10, "Installing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buffer[48];
+        memset(buffer, '#', sizeof(buffer));
+        char* text = buffer + 8;
+        LRESULT n = ::SendMessageA(m_bar.m_hWnd, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(n, c.copied);
+        if (c.size > 0) {
+            EXPECT_STREQ(text, c.text);
+        }
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(buffer[i], '#') << "guard before, byte " << i;
+        for (int i = 8 + c.size; i < static_cast<int>(sizeof(buffer)); ++i)
+            EXPECT_EQ(buffer[i], '#') << "guard after, byte " << i;
+    }
+    EXPECT_EQ(::SendMessageA(m_bar.m_hWnd, WM_GETTEXT, 16, 0), 0) << "no buffer";
+}
+
+TEST_F(ProgressTest, RedrawsOnlyWhenTheBarWidthChangesOrAfterAResize)
+{
+    m_bar.SetRange(0, 1000);
+    int paints = m_bar.m_nPaints;
+    EXPECT_EQ(m_bar.SetPos(1), 0);
+    EXPECT_EQ(m_bar.GetLastBarWidth(), 0);
+    EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "first width after the unknown -1";
+
+    EXPECT_EQ(m_bar.SetPos(2), 1) << "previous position even without a redraw";
+    EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "0.32 px is still 0 px";
+    EXPECT_EQ(m_bar.GetPos(), 2);
+
+    ::SetWindowPos(m_bar.m_hWnd, nullptr, 0, 0, kWidth + 40, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(m_bar.GetLastBarWidth(), -1);
+    m_bar.UpdateWindow();
+    paints = m_bar.m_nPaints;
+    EXPECT_EQ(m_bar.SetPos(2), 2);
+    EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "same width, but the size changed";
+}
+
+TEST_F(ProgressTest, EmptyRangePaintsNothingAndSettlesTheRepaint)
+{
+    const struct
+    {
+        int lower, upper, pos;
+    } ranges[] = {{5, 5, 5}, {5, 5, 9}, {7, 3, 4}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.lower * 100 + r.upper);
+        m_bar.SetRange(r.lower, r.upper);
+        m_bar.SetPos(r.pos);
+        CPixelCanvas face(kWidth, kHeight, kMagenta);
+        PaintInto(face);
+        EXPECT_EQ(face.Count(face.Bounds(), kMagenta), kWidth * kHeight);
+
+        m_bar.Invalidate(TRUE);
+        int paints = m_bar.m_nPaints;
+        m_bar.UpdateWindow();
+        EXPECT_EQ(m_bar.m_nPaints, paints + 1);
+        EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd)) << "the paint request was completed";
+    }
+}
+
+// ---------------------------------------------------------------- CXPButton
+
+namespace {
+
+class CCountingButton : public CXPButton
+{
+public:
+    int m_nTrackRequests = 0;
+
+protected:
+    BOOL RequestMouseTracking() override
+    {
+        ++m_nTrackRequests;
+        return CXPButton::RequestMouseTracking();
+    }
+};
+
+struct FramePens
+{
+    COLORREF left, top, right, bottom;
+};
+const FramePens kHoverPens = {RGB(250, 196, 88), RGB(252, 210, 121), RGB(251, 202, 106), RGB(229, 151, 0)};
+const FramePens kFocusPens = {RGB(153, 198, 252), RGB(162, 201, 255), RGB(162, 189, 252), RGB(162, 201, 255)};
+
+class ButtonTest : public testing::Test
+{
+protected:
+    static constexpr int kWidth = 80;
+    static constexpr int kHeight = 26;
+
+    void SetUp() override
+    {
+        HWND h = m_host.AddChild("BUTTON", "DX 9", BS_PUSHBUTTON, 10, 10, kWidth, kHeight, IDC_DX9);
+        ASSERT_TRUE(h);
+        ASSERT_TRUE(m_button.SubclassWindow(h));
+        m_inner = CRect(0, 0, kWidth, kHeight);
+        m_inner.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
+    }
+    void TearDown() override { PumpFor(20); }
+
+    void SetHover(bool bHover) { ::SendMessageA(m_button.m_hWnd, bHover ? WM_MOUSEHOVER : WM_MOUSELEAVE, 0, 0); }
+
+    void Draw(CPixelCanvas& canvas, UINT state, const char* caption)
+    {
+        m_button.DrawFace(canvas.DC(), canvas.Bounds(), state, caption);
+    }
+
+    // The gradient's colour in row y of the inner rectangle.
+    COLORREF GradientAt(int y, BOOL hover, BOOL active) const
+    {
+        return CXPButton::GradientColour((y - m_inner.top) * 63 / m_inner.Height(), hover, active);
+    }
+
+    // Whether the width-2 horizontal pen line at y shows in either row it may straddle.
+    static bool HorizontalLineAt(const CPixelCanvas& c, int x, int y, COLORREF cr)
+    {
+        return c.Pixel(x, y - 1) == cr || c.Pixel(x, y) == cr;
+    }
+
+    CHostWindow m_host{40, 200, 300, 100};
+    CCountingButton m_button;
+    CRect m_inner;
+};
+
+} // namespace
+
+TEST(ButtonGradientTest, ColoursFollowTheTableForEveryState)
+{
+    const struct
+    {
+        BOOL hover, active;
+        int redGreenDivisor, blueDivisor;
+        COLORREF brush63;
+    } states[] = {{TRUE, TRUE, 4, 3, RGB(240, 240, 234)},
+                  {TRUE, FALSE, 4, 5, RGB(240, 240, 243)},
+                  {FALSE, TRUE, 3, 4, RGB(234, 234, 240)},
+                  {FALSE, FALSE, 3, 5, RGB(234, 234, 243)}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.hover * 2 + s.active);
+        EXPECT_EQ(CXPButton::GradientColour(0, s.hover, s.active), RGB(255, 255, 255));
+        EXPECT_EQ(CXPButton::GradientColour(63, s.hover, s.active), s.brush63);
+        for (int i = 0; i < 64; ++i) {
+            int rg = 255 - i / s.redGreenDivisor, b = 255 - i / s.blueDivisor;
+            EXPECT_EQ(CXPButton::GradientColour(i, s.hover, s.active), RGB(rg, rg, b)) << i;
+        }
+    }
+}
+
+TEST(ButtonGradientTest, RowsUseBrushRowTimes63OverHeightAndNeverTheLast)
+{
+    const int heights[] = {1, 2, 17, 63, 64, 65, 200};
+    for (int h : heights) {
+        for (int state = 0; state < 4; ++state) {
+            BOOL hover = state & 2, active = state & 1;
+            SCOPED_TRACE(testing::Message() << "height " << h << " state " << state);
+            CPixelCanvas canvas(6, h + 2, kMagenta);
+            CXPButton::FillGradient(canvas.DC(), CRect(1, 1, 5, h + 1), hover, active);
+            EXPECT_EQ(canvas.Pixel(1, 1), RGB(255, 255, 255)) << "first row uses brush 0";
+            int lastIndex = (h - 1) * 63 / h;
+            EXPECT_LE(lastIndex, 62);
+            EXPECT_EQ(canvas.Pixel(4, h), CXPButton::GradientColour(lastIndex, hover, active));
+            for (int y = 0; y < h; ++y)
+                EXPECT_EQ(canvas.Pixel(2, y + 1), CXPButton::GradientColour(y * 63 / h, hover, active)) << y;
+            EXPECT_EQ(canvas.Pixel(0, 1), kMagenta) << "nothing outside the rectangle";
+            EXPECT_EQ(canvas.Pixel(2, 0), kMagenta);
+            EXPECT_EQ(canvas.Pixel(2, h + 1), kMagenta);
+            EXPECT_EQ(canvas.Pixel(5, 1), kMagenta);
+        }
+    }
+}
+
+TEST_F(ButtonTest, AttachingMakesTheButtonOwnerDrawn)
+{
+    EXPECT_EQ(m_button.GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+}
+
+TEST_F(ButtonTest, OutlineCornersAndGradientOfAPlainFace)
+{
+    CPixelCanvas canvas(kWidth, kHeight);
+    const COLORREF behind = RGB(0, 128, 0);
+    canvas.DC().SetBkColor(behind);
+    Draw(canvas, 0, "");
+    EXPECT_EQ(canvas.Pixel(0, 0), behind) << "rounded corner shows the target's background colour";
+    EXPECT_EQ(canvas.Pixel(kWidth - 1, kHeight - 1), behind);
+    EXPECT_EQ(canvas.Pixel(0, kHeight / 2), RGB(0, 0, 0)) << "outline";
+    EXPECT_EQ(canvas.Pixel(kWidth - 1, kHeight / 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Pixel(kWidth / 2, 0), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Pixel(kWidth / 2, kHeight - 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Pixel(m_inner.left - 1, kHeight / 2), RGB(255, 255, 255)) << "white inside the outline";
+    for (int y = m_inner.top; y < m_inner.bottom; ++y)
+        for (int x : {m_inner.left, m_inner.left + 5, m_inner.right - 1})
+            EXPECT_EQ(canvas.Pixel(x, y), GradientAt(y, FALSE, FALSE)) << x << "," << y;
+    EXPECT_EQ(canvas.Count(m_inner, RGB(0, 0, 0)), 0) << "no caption, no frame";
+}
+
+TEST_F(ButtonTest, FrameColoursHoverWinsOverFocus)
+{
+    const struct
+    {
+        UINT state;
+        bool hover;
+        const FramePens* pens;
+    } cases[] = {{0, false, nullptr}, {ODS_FOCUS, false, &kFocusPens}, {0, true, &kHoverPens},
+                 {ODS_FOCUS, true, &kHoverPens}, {ODS_SELECTED, false, nullptr}};
+    const int midX = kWidth / 2, midY = kHeight / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " hover " << c.hover);
+        SetHover(c.hover);
+        CPixelCanvas canvas(kWidth, kHeight);
+        Draw(canvas, c.state, "");
+        BOOL active = c.state != 0;
+        if (c.pens) {
+            EXPECT_EQ(canvas.Pixel(m_inner.left, midY), c.pens->left);
+            EXPECT_EQ(canvas.Pixel(m_inner.right - 1, midY), c.pens->right);
+            EXPECT_TRUE(HorizontalLineAt(canvas, midX, m_inner.top, c.pens->top));
+            EXPECT_TRUE(HorizontalLineAt(canvas, midX, m_inner.bottom, c.pens->bottom));
+        } else {
+            EXPECT_EQ(canvas.Pixel(m_inner.left, midY), GradientAt(midY, FALSE, active));
+            EXPECT_EQ(canvas.Pixel(m_inner.right - 1, midY), GradientAt(midY, FALSE, active));
+            EXPECT_EQ(canvas.Pixel(midX, m_inner.top), RGB(255, 255, 255));
+        }
+        // Away from the frame the gradient shows the state's tint.
+        EXPECT_EQ(canvas.Pixel(midX, midY), GradientAt(midY, c.hover, active));
+        EXPECT_EQ(m_button.HadFocus(), (c.state & ODS_FOCUS) != 0);
+        EXPECT_EQ(m_button.WasActive(), active);
+    }
+    SetHover(false);
+}
+
+TEST_F(ButtonTest, ActiveFlagComesFromFocusPressOrDefault)
+{
+    const struct
+    {
+        UINT state;
+        BOOL active;
+    } cases[] = {{0, FALSE}, {ODS_FOCUS, TRUE}, {ODS_SELECTED, TRUE}, {ODS_DEFAULT, TRUE}, {ODS_DISABLED, FALSE}};
+    for (const auto& c : cases) {
+        CPixelCanvas canvas(kWidth, kHeight);
+        Draw(canvas, c.state, "");
+        EXPECT_EQ(m_button.WasActive(), c.active) << c.state;
+        // Mid-face, where no frame reaches.
+        int midY = kHeight / 2;
+        EXPECT_EQ(canvas.Pixel(kWidth / 2, midY), GradientAt(midY, FALSE, c.active)) << c.state;
+    }
+}
+
+TEST_F(ButtonTest, PressingMovesTheCaptionOnePixelRightAndDown)
+{
+    CPixelCanvas normal(kWidth, kHeight), pressed(kWidth, kHeight);
+    Draw(normal, 0, "DX 9");
+    Draw(pressed, ODS_SELECTED, "DX 9");
+    std::vector<POINT> a = normal.PointsOf(m_inner, RGB(0, 0, 0));
+    std::vector<POINT> b = pressed.PointsOf(m_inner, RGB(0, 0, 0));
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].x, a[i].x + 1);
+        EXPECT_EQ(b[i].y, a[i].y + 1);
+    }
+    // Centred with integer halves of the measured size.
+    CSize size = normal.DC().GetTextExtent("DX 9");
+    int x = (m_inner.left + m_inner.right) / 2 - size.cx / 2;
+    int y = (m_inner.top + m_inner.bottom) / 2 - size.cy / 2;
+    for (const POINT& p : a) {
+        EXPECT_GE(p.x, x);
+        EXPECT_LT(p.x, x + size.cx);
+        EXPECT_GE(p.y, y);
+        EXPECT_LT(p.y, y + size.cy);
+    }
+}
+
+TEST_F(ButtonTest, DisabledCaptionIsEmbossedAndHidesTheAmpersand)
+{
+    CPixelCanvas enabled(kWidth, kHeight), disabled(kWidth, kHeight);
+    Draw(enabled, 0, "&Ab");
+    Draw(disabled, ODS_DISABLED, "&Ab");
+    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
+    auto span = [](const std::vector<POINT>& pts) {
+        auto mm = std::minmax_element(pts.begin(), pts.end(),
+                                      [](const POINT& p, const POINT& q) { return p.x < q.x; });
+        return mm.second->x - mm.first->x + 1;
+    };
+    std::vector<POINT> black = enabled.PointsOf(m_inner, RGB(0, 0, 0));
+    std::vector<POINT> grey = disabled.PointsOf(m_inner, shadow);
+    ASSERT_FALSE(black.empty());
+    ASSERT_FALSE(grey.empty()) << "embossed text is drawn in the shadow colour";
+    EXPECT_EQ(disabled.Count(m_inner, RGB(0, 0, 0)), 0);
+    CSize withAmp = enabled.DC().GetTextExtent("&Ab"), withoutAmp = enabled.DC().GetTextExtent("Ab");
+    EXPECT_GT(span(black), withoutAmp.cx) << "an enabled button prints the ampersand";
+    EXPECT_LE(span(black), withAmp.cx);
+    EXPECT_LE(span(grey), withoutAmp.cx + 1) << "a disabled button takes it as a mnemonic";
+}
+
+TEST_F(ButtonTest, EmptyCaptionDrawsOnlyOutlineGradientAndFrame)
+{
+    SetHover(true);
+    CPixelCanvas withCaption(kWidth, kHeight), empty(kWidth, kHeight);
+    Draw(withCaption, ODS_FOCUS, "DX 10");
+    Draw(empty, ODS_FOCUS, "");
+    EXPECT_GT(withCaption.Count(m_inner, RGB(0, 0, 0)), 0);
+    EXPECT_EQ(empty.Count(m_inner, RGB(0, 0, 0)), 0);
+    EXPECT_EQ(empty.Pixel(m_inner.left, kHeight / 2), kHoverPens.left);
+    SetHover(false);
+}
+
+TEST_F(ButtonTest, MouseMessagesDriveHoverAndTracking)
+{
+    HWND h = m_button.m_hWnd;
+    ::SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(m_button.m_nTrackRequests, 1);
+    EXPECT_TRUE(m_button.IsTracking());
+    ::SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+    EXPECT_EQ(m_button.m_nTrackRequests, 1) << "no second request while tracking";
+
+    m_button.UpdateWindow();
+    EXPECT_EQ(::SendMessageA(h, WM_MOUSEHOVER, 0, MAKELPARAM(6, 5)), 1);
+    EXPECT_TRUE(m_button.IsHovering());
+    EXPECT_TRUE(HasUpdateRegion(h)) << "hover repaints";
+
+    // The face the system asks for now has the hover frame (through the parent's reflection).
+    CPixelCanvas face(kWidth, kHeight);
+    ::SendMessageA(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(face.DC().GetSafeHdc()), PRF_CLIENT);
+    EXPECT_EQ(face.Pixel(m_inner.left, kHeight / 2), kHoverPens.left);
+    EXPECT_GT(face.Count(m_inner, RGB(0, 0, 0)), 0) << "caption read from the window";
+
+    m_button.UpdateWindow();
+    EXPECT_EQ(::SendMessageA(h, WM_MOUSELEAVE, 0, 0), 0);
+    EXPECT_FALSE(m_button.IsHovering());
+    EXPECT_FALSE(m_button.IsTracking());
+    EXPECT_TRUE(HasUpdateRegion(h));
+    ::SendMessageA(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(face.DC().GetSafeHdc()), PRF_CLIENT);
+    EXPECT_NE(face.Pixel(m_inner.left, kHeight / 2), kHoverPens.left);
+
+    ::SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(m_button.m_nTrackRequests, 2) << "after a leave the next move asks again";
+}
+
+TEST_F(ButtonTest, RealPointerEntersAndLeaves)
+{
+    CRect rc;
+    m_button.GetWindowRect(rc);
+    ::SetCursorPos(rc.left + 20, rc.top + 10);
+    DWORD end = ::GetTickCount() + 3000;
+    while (!m_button.IsHovering() && static_cast<LONG>(::GetTickCount() - end) < 0)
+        PumpFor(10);
+    EXPECT_TRUE(m_button.IsHovering());
+    ::SetCursorPos(rc.left + 20, rc.bottom + 60);
+    end = ::GetTickCount() + 3000;
+    while ((m_button.IsHovering() || m_button.IsTracking()) && static_cast<LONG>(::GetTickCount() - end) < 0)
+        PumpFor(10);
+    EXPECT_FALSE(m_button.IsHovering());
+    EXPECT_FALSE(m_button.IsTracking());
+}
+
+// ---------------------------------------------------------------- CBackgroundDialog
+
+namespace {
+
+COLORREF PictureColour(int x, int y)
+{
+    return RGB(40 * x + 10, 50 * y + 5, 99);
+}
+
+// Four one-colour quadrants.
+COLORREF QuadrantColour(int x, int y, int w, int h)
+{
+    static const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    return colours[(x >= w / 2 ? 1 : 0) + (y >= h / 2 ? 2 : 0)];
+}
+
+} // namespace
+
+TEST(BackgroundDialogTest, ModeAcceptsOnlyTileCentreAndStretch)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    EXPECT_EQ(dlg.GetBackgroundMode(), 0);
+    const struct
+    {
+        int set, expected;
+    } steps[] = {{1, 1}, {3, 1}, {-1, 1}, {2, 2}, {0, 0}, {100, 0}};
+    for (const auto& s : steps) {
+        dlg.SetBackgroundMode(s.set);
+        EXPECT_EQ(dlg.GetBackgroundMode(), s.expected) << "after " << s.set;
+    }
+}
+
+TEST(BackgroundDialogTest, LoadsTheProgramsBackgroundPicture)
+{
+    CBackgroundDialog dlg(IDD_SWITCHER_DIALOG);
+    dlg.SetBackgroundBitmap(9999);
+    EXPECT_EQ(dlg.GetBackgroundBitmap().GetSafeHandle(), nullptr) << "a missing resource leaves it empty";
+    dlg.SetBackgroundBitmap(IDB_BACKGROUND);
+    BITMAP bm = {};
+    ASSERT_NE(dlg.GetBackgroundBitmap().GetBitmap(&bm), 0);
+    EXPECT_EQ(bm.bmWidth, 654);
+    EXPECT_EQ(bm.bmHeight, 467);
+
+    // Stretched over a smaller client, the picture's corners land in the corners.
+    dlg.SetBackgroundMode(2);
+    CPixelCanvas client(327, 234);
+    dlg.PaintBackground(client.DC(), client.Bounds());
+    EXPECT_EQ(client.Count(client.Bounds(), kMagenta), 0) << "the whole client area is covered";
+}
+
+TEST(BackgroundDialogTest, TileRepeatsThePictureFromTheTopLeft)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(3, 2, PictureColour));
+    dlg.SetBackgroundMode(0);
+    CPixelCanvas client(10, 5);
+    dlg.PaintBackground(client.DC(), client.Bounds());
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(client.Pixel(x, y), PictureColour(x % 3, y % 2)) << x << "," << y;
+}
+
+TEST(BackgroundDialogTest, CentreUsesIntegerHalvesAndTheTopLeftWhenLarger)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(3, 2, PictureColour));
+    dlg.SetBackgroundMode(1);
+    dlg.SetBackgroundMode(3); // ignored: stays centred
+    CPixelCanvas client(10, 5);
+    dlg.PaintBackground(client.DC(), client.Bounds());
+    // (10 - 3) / 2 = 3 and (5 - 2) / 2 = 1.
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 3 && x < 6 && y >= 1 && y < 3;
+            EXPECT_EQ(client.Pixel(x, y), inside ? PictureColour(x - 3, y - 1) : kMagenta) << x << "," << y;
+        }
+
+    // A picture larger than the client area: drawn from its top-left, cut at the right and bottom.
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(6, 4, PictureColour));
+    CPixelCanvas small(4, 3);
+    dlg.PaintBackground(small.DC(), small.Bounds());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(small.Pixel(x, y), PictureColour(x, y)) << x << "," << y;
+}
+
+TEST(BackgroundDialogTest, StretchScalesToLargerAndSmallerClients)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(8, 8, [](int x, int y) { return QuadrantColour(x, y, 8, 8); }));
+    dlg.SetBackgroundMode(2);
+    const SIZE sizes[] = {{40, 20}, {4, 4}, {2, 6}};
+    for (const SIZE& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.cx << "x" << s.cy);
+        CPixelCanvas client(s.cx, s.cy);
+        dlg.PaintBackground(client.DC(), client.Bounds());
+        for (int y = 0; y < s.cy; ++y)
+            for (int x = 0; x < s.cx; ++x)
+                EXPECT_EQ(client.Pixel(x, y), QuadrantColour(x, y, s.cx, s.cy)) << x << "," << y;
+    }
+}
+
+TEST(BackgroundDialogTest, EraseOfARealDialogWithAndWithoutPicture)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    const COLORREF dialogColour =
+        AfxGetApp()->GetDialogBrush() ? AfxGetApp()->GetDialogBkColor() : ::GetSysColor(COLOR_3DFACE);
+    LRESULT plainResult = 0, pictureResult = 0;
+    int plainDialogPixels = -1, pictureCorners = 0;
+    CRect rc;
+    CModalDriver driver([&]() {
+        if (!dlg.m_hWnd)
+            return false;
+        dlg.GetClientRect(rc);
+        CPixelCanvas canvas(rc.Width(), rc.Height());
+        plainResult = ::SendMessageA(dlg.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.DC().GetSafeHdc()), 0);
+        plainDialogPixels = canvas.Count(canvas.Bounds(), dialogColour);
+
+        dlg.AttachBackgroundBitmap(
+            MakeTestBitmap(8, 8, [](int x, int y) { return QuadrantColour(x, y, 8, 8); }));
+        dlg.SetBackgroundMode(2);
+        pictureResult =
+            ::SendMessageA(dlg.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.DC().GetSafeHdc()), 0);
+        int w = rc.Width(), h = rc.Height();
+        const POINT corners[] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
+        for (const POINT& p : corners)
+            pictureCorners += canvas.Pixel(p.x, p.y) == QuadrantColour(p.x, p.y, w, h);
+        ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_NE(plainResult, 0);
+    EXPECT_EQ(plainDialogPixels, rc.Width() * rc.Height()) << "no picture: the dialog's own erase";
+    EXPECT_NE(pictureResult, 0);
+    EXPECT_EQ(pictureCorners, 4) << "the picture is stretched over the whole client area";
+}
+
+// ---------------------------------------------------------------- CSplashPicture
+
+namespace {
+
+// Pumps this thread's messages until the splash window is gone or the time is up.
+bool WaitForSplashToClose(DWORD dwTimeoutMs, HWND hOnlyFor = nullptr)
+{
+    DWORD end = ::GetTickCount() + dwTimeoutMs;
+    MSG msg;
+    while (CSplashPicture::GetCurrent() && static_cast<LONG>(::GetTickCount() - end) < 0) {
+        while (CSplashPicture::GetCurrent() && ::PeekMessageA(&msg, hOnlyFor, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(5);
+    }
+    return CSplashPicture::GetCurrent() == nullptr;
+}
+
+class SplashTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        WaitForSplashToClose(3000);
+        CSplashPicture::EnableSplashPicture(FALSE);
+    }
+};
+
+} // namespace
+
+TEST_F(SplashTest, DisabledShowsNothing)
+{
+    CSplashPicture::EnableSplashPicture(FALSE);
+    CSplashPicture::ShowSplashPicture(nullptr);
+    EXPECT_EQ(CSplashPicture::GetCurrent(), nullptr);
+}
+
+TEST_F(SplashTest, ShowsThePictureCentredOnceAndRemovesItself)
+{
+    CSplashPicture::EnableSplashPicture(TRUE);
+    CSplashPicture::ShowSplashPicture(nullptr);
+    CSplashPicture* splash = CSplashPicture::GetCurrent();
+    ASSERT_NE(splash, nullptr);
+    HWND h = splash->m_hWnd;
+    ASSERT_TRUE(::IsWindow(h));
+    EXPECT_TRUE(::IsWindowVisible(h));
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(h, GWL_STYLE)) & (WS_POPUP | WS_CAPTION | WS_BORDER),
+              static_cast<DWORD>(WS_POPUP));
+
+    CRect rc;
+    ::GetWindowRect(h, rc);
+    EXPECT_EQ(rc.Width(), 499);
+    EXPECT_EQ(rc.Height(), 320);
+    RECT area;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(rc.left, area.left + (area.right - area.left - 499) / 2);
+    EXPECT_EQ(rc.top, area.top + (area.bottom - area.top - 320) / 2);
+
+    // The screen shows bitmap 135.
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap(IDB_SPLASH));
+    CPixelCanvas expected(499, 320), shown(499, 320);
+    {
+        CDC mem;
+        mem.CreateCompatibleDC(&expected.DC());
+        mem.SelectObject(&picture);
+        expected.DC().BitBlt(0, 0, 499, 320, &mem, 0, 0, SRCCOPY);
+    }
+    shown.CaptureClient(h);
+    EXPECT_TRUE(shown.SameAs(expected));
+
+    // A second request while it is up does nothing.
+    CSplashPicture::ShowSplashPicture(nullptr);
+    EXPECT_EQ(CSplashPicture::GetCurrent(), splash);
+    EXPECT_EQ(splash->m_hWnd, h);
+
+    EXPECT_TRUE(WaitForSplashToClose(3000));
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(SplashTest, ClosingRepaintsTheMainWindowAtOnce)
+{
+    CHostWindow mainWnd(100, 100, 600, 400);
+    CWinApp* app = AfxGetApp();
+    CWnd* oldMain = app->m_pMainWnd;
+    app->m_pMainWnd = &mainWnd;
+
+    CSplashPicture::EnableSplashPicture(TRUE);
+    CSplashPicture::ShowSplashPicture(&mainWnd);
+    ASSERT_NE(CSplashPicture::GetCurrent(), nullptr);
+    HWND h = CSplashPicture::GetCurrent()->m_hWnd;
+    EXPECT_EQ(::GetWindow(h, GW_OWNER), mainWnd.m_hWnd);
+    mainWnd.Invalidate(TRUE);
+
+    // Only the splash window's messages: the main window is painted by the splash, not by this loop.
+    EXPECT_TRUE(WaitForSplashToClose(3000, h));
+    EXPECT_FALSE(HasUpdateRegion(mainWnd.m_hWnd));
+    app->m_pMainWnd = oldMain;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "framework/Framework.h"
+
+// A dialog that paints a bitmap over its client area when its background
+// is erased: tiled (mode 0), centred (1) or stretched (2).
+class CBackgroundDialog : public CDialog
+{
+public:
+    CBackgroundDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CBackgroundDialog() override;
+
+    enum { BKMODE_TILE = 0, BKMODE_CENTER = 1, BKMODE_STRETCH = 2 };
+
+    // Other values than 0, 1 and 2 are ignored.
+    void SetBackgroundMode(int nMode);
+    int GetBackgroundMode() const { return m_nMode; }
+    // Loads a bitmap resource of the program; on failure the old picture stays.
+    void SetBackgroundBitmap(UINT nIDResource);
+    // Takes over a bitmap handle the caller made (null clears the picture).
+    void AttachBackgroundBitmap(HBITMAP hBitmap);
+    const CBitmap& GetBackgroundBitmap() const { return m_bmpBackground; }
+
+    // Draws the picture over rcClient in the current mode; nothing without one.
+    void PaintBackground(CDC& dc, const CRect& rcClient);
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CBitmap m_bmpBackground;
+    int m_nMode = BKMODE_TILE;
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include "framework/Framework.h"
+
+// A progress control whose face the program draws: a solid bar over a
+// solid background and a centred label ("%d%%" or a text of its own), the
+// label in one colour over the bar and another over the rest. Range,
+// position and step live here; the common control's own stay unused.
+class CPercentProgressCtrl : public CProgressCtrl
+{
+public:
+    CPercentProgressCtrl();
+    ~CPercentProgressCtrl() override;
+
+    void SetBarColour(COLORREF crBar) { m_crBarClr = crBar; }
+    void SetShowText(BOOL bShow);
+    void SetRange(int nLower, int nUpper);
+    // Returns the previous position, or -1 (and changes nothing) without a window.
+    int SetPos(int nPos);
+    int StepIt() { return SetPos(m_nPos + m_nStepSize); }
+    // Returns the previous step.
+    int SetStep(int nStep);
+
+    int GetPos() const { return m_nPos; }
+    // The bar's width at the last redraw SetPos asked for; -1 when unknown.
+    int GetLastBarWidth() const { return m_nBarWidth; }
+    // What the label reads now: the stored text, else the percentage done.
+    CString GetLabel() const;
+    // Draws the face over rcClient; nothing at all for an empty range.
+    void PaintFace(CDC& dc, const CRect& rcClient);
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool HasEmptyRange() const { return m_nMin >= m_nMax; }
+    double Fraction() const;
+
+    int m_nPos = 0;
+    int m_nStepSize = 1;
+    int m_nMax = 100;
+    int m_nMin = 0;
+    CString m_strText;
+    BOOL m_bShowText = TRUE;
+    int m_nBarWidth = -1;
+    COLORREF m_crBarClr;
+    COLORREF m_crBgClr;
+    COLORREF m_crTextClr;
+    COLORREF m_crTextBarClr;
+};

@@ -33,7 +33,8 @@ TEST_F(RegistryAccessTest, StringReadsAndTheirLimits)
     std::string s255(255, 'p');
     SetRaw("Path", REG_SZ, "D:\\FSX" + std::string(1, '\0'));
     SetRaw("Max", REG_SZ, s255 + std::string(1, '\0'));
-    SetRaw("Exact256", REG_SZ, std::string(256, 'q')); // no terminator
+    // Type is not checked by the reader; binary keeps the 256 bytes exactly, with no terminator.
+    SetRaw("Exact256", REG_BINARY, std::string(256, 'q'));
     SetRaw("TooLong", REG_SZ, std::string(300, 'r') + std::string(1, '\0'));
 
     EXPECT_EQ(m_reg.GetStringValue(HKEY_CURRENT_USER, kTestKey, "Path"), "D:\\FSX");

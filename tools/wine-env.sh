@@ -30,7 +30,11 @@ if [ ! -f "$WINEPREFIX/.drizzlex-ready" ]; then
     wine wineboot -i >/dev/null 2>&1 || true
     # Without a window manager Wine stalls whenever a window is hidden, unless unmanaged.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-    wineserver -w
     touch "$WINEPREFIX/.drizzlex-ready"
 fi
-wineserver -p >/dev/null 2>&1 || true
+# Started in the background: it does not detach by itself.
+(wineserver -p >/dev/null 2>&1 &)
+# Start Wine's own services now, with no terminal or pipe of ours: they live
+# as long as the server, and would otherwise hold a test runner's output
+# pipe open after the test program has ended.
+wine wineboot >/dev/null 2>&1 </dev/null || true

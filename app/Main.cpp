@@ -1,0 +1,10 @@
+#include "app/SwitcherApp.h"
+
+namespace {
+CSwitcherApp theApp;
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+{
+    return AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
+}

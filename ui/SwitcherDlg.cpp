@@ -1,0 +1,267 @@
+#include "ui/SwitcherDlg.h"
+#include "textures/TexturePaths.h"
+#include "ui/SplashPicture.h"
+
+namespace {
+
+const COLORREF kTextColour = RGB(0, 33, 66);
+const COLORREF kBarColour = RGB(61, 76, 126);
+const UINT_PTR kStageTimer = 1;
+
+const char kLoadBehaviorKey[] = "Software\\Classes\\KVX.installer\\FS9.Aircraft";
+const char kFs9Key[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
+const char kLogTitle[] = "\t\t\tVC RAIN TEXTURES ERROR LOG";
+const char kFailedHeading[] = "THIS INSTALLER HAS FAILED TO INITIALIZE!";
+const char kFailedAdvice[] =
+    "This is most likely due to an incomplete or corrupt file download, or due to the problem(s) listed in the "
+    "previous error message.  We recommend you download the file again.";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CSwitcherDlg, CBackgroundDialog)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_TIMER()
+    ON_WM_CTLCOLOR()
+    ON_WM_SYSCOMMAND()
+    ON_BN_CLICKED(IDC_DX10, OnDx10)
+    ON_BN_CLICKED(IDC_DX9, OnDx9)
+END_MESSAGE_MAP()
+
+CSwitcherDlg::CSwitcherDlg(CWnd* pParent) : CBackgroundDialog(IDD_SWITCHER_DIALOG, pParent)
+{
+    m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+}
+
+CSwitcherDlg::~CSwitcherDlg() = default;
+
+void CSwitcherDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CBackgroundDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DX9, m_btnDx9);
+    DDX_Control(pDX, IDC_STATUS, m_status);
+    DDX_Control(pDX, IDC_INSTRUCTIONS, m_instructions);
+    DDX_Control(pDX, IDC_INSTALL_INTRO, m_installIntro);
+    DDX_Control(pDX, IDC_INTRO, m_intro);
+    DDX_Control(pDX, IDC_DX10, m_btnDx10);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
+}
+
+CString CSwitcherDlg::FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion)
+{
+    CString folder = AddBackslash(m_registry.GetStringValue(HKEY_LOCAL_MACHINE, strKey, strValueName));
+    const char* marker = nullptr;
+    if (nVersion == 9)
+        marker = "instruct.ico";
+    else if (nVersion == 10)
+        marker = "controls.dll";
+    else
+        return kNoStringFound;
+    if (m_registry.PathExists(folder + marker))
+        return folder;
+    return kNoStringFound;
+}
+
+CString CSwitcherDlg::TextureFolder() const
+{
+    return TextureFolderOf(m_strFsxPath);
+}
+
+CString CSwitcherDlg::LogFilePath() const
+{
+    if (!m_strFsxPath.IsEmpty())
+        return AddBackslash(m_strFsxPath) + "VCRainError.txt";
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder(path);
+    int slash = folder.GetLength() - 1;
+    while (slash >= 0 && folder.GetAt(slash) != '\\')
+        --slash;
+    return folder.Left(slash + 1) + "VCRainError.txt";
+}
+
+BOOL CSwitcherDlg::OnInitDialog()
+{
+    CBackgroundDialog::OnInitDialog();
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    // Neither answer is used: a failure here changes nothing for the user.
+    m_registry.SetDWordValue(HKEY_LOCAL_MACHINE, kLoadBehaviorKey, "LoadBehavior", 88);
+    FindSimFolder(kFs9Key, "EXE Path", 9);
+
+    SetBackgroundMode(BKMODE_STRETCH);
+    SetBackgroundBitmap(IDB_BACKGROUND);
+
+    m_status.ShowWindow(SW_HIDE);
+    m_nStage = STAGE_IDLE;
+    m_bLogHeaderWritten = false;
+    m_progress.SetBarColour(kBarColour);
+
+    int result = m_archive.ReadDirectory(m_archive.GetArchivePath());
+    if (result != ARC_OK) {
+        MessageBox("The byte count for the internal archive of this installer is incomplete.\n\n"
+                   "The most likely cause is an incomplete file download.",
+                   "Installation cannot proceed!", MB_OK | MB_ICONSTOP);
+        ShowArchiveFailure();
+    } else {
+        StartFreshErrorLog();
+        m_nStage = STAGE_READY;
+    }
+
+    UpdateData(FALSE);
+    m_bLogHeaderWritten = true;
+    return TRUE;
+}
+
+void CSwitcherDlg::StartFreshErrorLog()
+{
+    // The archive's log entry is empty: extracting it truncates the old log.
+    if (m_archive.ExtractMatching(m_strFsxPath, "VCRainError.txt", &CSwitcherDlg::OnExtractProgress,
+                                  reinterpret_cast<UINT_PTR>(this)) == ARC_OK)
+        AppendErrorLog(kLogTitle);
+}
+
+void CSwitcherDlg::ShowArchiveFailure()
+{
+    m_bArchiveFailed = true;
+    m_btnDx10.ShowWindow(SW_HIDE);
+    m_btnDx9.ShowWindow(SW_HIDE);
+    m_progress.ShowWindow(SW_HIDE);
+    m_strIntroText.Empty();
+    m_strInstallIntroTxt = kFailedHeading;
+    m_strInstructions = " ";
+    CString entry;
+    entry.Format("%s\n%s\n%s\n\n", m_strIntroText.GetString(), kFailedAdvice, kFailedHeading);
+    AppendErrorLog(entry);
+    ShowTexts();
+}
+
+int CSwitcherDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CBackgroundDialog::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CSplashPicture::ShowSplashPicture(this);
+    SetTimer(kStageTimer, 1000, nullptr);
+    return 0;
+}
+
+void CSwitcherDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_nStage == STAGE_READY) {
+        UpdateTexts();
+        m_nStage = STAGE_SCAN;
+    } else if (m_nStage == STAGE_SCAN) {
+        ScanTextureState();
+    }
+    CBackgroundDialog::OnTimer(nIDEvent);
+}
+
+void CSwitcherDlg::UpdateTexts()
+{
+    if (m_nStage == STAGE_READY) {
+        m_progress.ShowWindow(SW_HIDE);
+        m_strIntroText = "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
+                         "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as you "
+                         "wish.";
+        m_strInstallIntroTxt.Format("Flight Simulator X was found at:\n%s\nReady to format your %s",
+                                    m_strFsxPath.GetString(), m_strItemName.GetString());
+        m_strInstructions.Format("Press \"DX 10\" to install the original FS X %s textures or \"DX 9\" to install "
+                                 "the DX 9 set.",
+                                 m_strItemName.GetString());
+    } else if (m_nStage == STAGE_SWITCHING) {
+        m_btnDx10.ShowWindow(SW_HIDE);
+        m_btnDx9.ShowWindow(SW_HIDE);
+        m_strIntroText.Empty();
+        m_strInstallIntroTxt.Format("Installation of the %s is in process.", m_strItemName.GetString());
+        m_strInstructions.Empty();
+    }
+    ShowTexts();
+}
+
+void CSwitcherDlg::ShowTexts()
+{
+    // Hiding first makes the dialog repaint behind the transparent statics.
+    m_instructions.ShowWindow(SW_HIDE);
+    m_installIntro.ShowWindow(SW_HIDE);
+    m_intro.ShowWindow(SW_HIDE);
+    m_intro.SetWindowText(m_strIntroText);
+    m_instructions.SetWindowText(m_strInstructions);
+    m_installIntro.SetWindowText(m_strInstallIntroTxt);
+    m_instructions.ShowWindow(SW_SHOW);
+    m_installIntro.ShowWindow(SW_SHOW);
+    m_intro.ShowWindow(SW_SHOW);
+    UpdateData(FALSE);
+}
+
+void CSwitcherDlg::BeginSwitch()
+{
+    m_nStage = STAGE_SWITCHING;
+    m_bSwitchRunning = true;
+    m_progress.ShowWindow(SW_SHOW);
+    m_progress.SetRange(0, kTexturePairs);
+    m_progress.SetPos(0);
+    m_progress.SetStep(1);
+    m_progress.SetShowText(TRUE);
+}
+
+void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
+{
+    m_progress.ShowWindow(SW_HIDE);
+    m_status.ShowWindow(SW_HIDE);
+    if (bSucceeded)
+        MessageBox(pszSuccess, "RE Dovu Vovuzuri", MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBox(pszFailure, "RE Dovu Vovuzuri", MB_OK | MB_ICONEXCLAMATION);
+    m_bSwitchRunning = false;
+    CBackgroundDialog::OnOK();
+}
+
+void CSwitcherDlg::OnOK()
+{
+    if (!m_bSwitchRunning)
+        CBackgroundDialog::OnOK();
+}
+
+void CSwitcherDlg::OnCancel()
+{
+    if (!m_bSwitchRunning)
+        CBackgroundDialog::OnCancel();
+}
+
+HBRUSH CSwitcherDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (nCtlColor == CTLCOLOR_STATIC) {
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(kTextColour);
+        return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
+    }
+    return CBackgroundDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CSwitcherDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    CBackgroundDialog::OnSysCommand(nID, lParam);
+}
+
+void CSwitcherDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        CBackgroundDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    CRect rect;
+    GetClientRect(&rect);
+    int x = (rect.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+    int y = (rect.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CSwitcherDlg::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(m_hIcon);
+}

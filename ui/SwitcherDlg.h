@@ -1,0 +1,104 @@
+#pragma once
+#include "archive/InstallerArchive.h"
+#include "framework/Framework.h"
+#include "platform/RegistryAccess.h"
+#include "res/resource.h"
+#include "ui/BackgroundDialog.h"
+#include "ui/PercentProgressCtrl.h"
+#include "ui/XPButton.h"
+
+// The program's one window. It owns what the rest of the program shares:
+// the simulator folder, the archive, the display stage and the controls.
+// A one-second timer walks it from the welcome texts to the texture scan;
+// each button runs one texture switch, reports, and ends the dialog.
+class CSwitcherDlg : public CBackgroundDialog
+{
+public:
+    enum {
+        STAGE_IDLE = 0,
+        STAGE_READY = 10,      // the next tick shows the welcome texts
+        STAGE_SCAN = 548,      // the next tick runs the scan
+        STAGE_SWITCHING = 1954,
+        STAGE_RESTORING = 100, // set by the DX 10 switch, read by nothing
+    };
+
+    explicit CSwitcherDlg(CWnd* pParent = nullptr);
+    ~CSwitcherDlg() override;
+
+    // The simulator folder named by a registry value, with a trailing
+    // backslash, when the version's marker file is in it; else "No string found".
+    CString FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion);
+    void SetSimFolder(const CString& strFolder) { m_strFsxPath = strFolder; }
+    const CString& GetSimFolder() const { return m_strFsxPath; }
+
+    void UpdateTexts();
+    void ShowTexts();
+
+    // Texture switching and its log (textures/).
+    void ScanTextureState();
+    void OnDx9();
+    void OnDx10();
+    bool FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix);
+    void AppendErrorLog(const CString& strMessage);
+    // AddBackslash(simulator folder) + "VCRainError.txt"; before a folder is
+    // known (start-up failures) the program's own folder stands in for it,
+    // never the root of the current drive.
+    CString LogFilePath() const;
+    static void OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData);
+    static CString FileErrorCauseText(int nCause);
+
+    int GetStage() const { return m_nStage; }
+    bool IsLogHeaderWritten() const { return m_bLogHeaderWritten; }
+    bool IsSwitchRunning() const { return m_bSwitchRunning; }
+    CInstallerArchive& GetArchive() { return m_archive; }
+    CPercentProgressCtrl& GetProgress() { return m_progress; }
+
+    CString m_strItemName;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter, Escape and the close box do nothing while a switch runs: the
+    // switch always completes, reports and ends the dialog itself.
+    void OnOK() override;
+    void OnCancel() override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnTimer(UINT_PTR nIDEvent);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // A failed archive check: only the failure texts remain and no switch can start.
+    void ShowArchiveFailure();
+    // Readies the bar for sixteen steps and shows the in-progress texts.
+    void BeginSwitch();
+    // Hides the bar and status line, shows the result box, ends as if OK was pressed.
+    void EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure);
+    void StartFreshErrorLog();
+    CString TextureFolder() const;
+
+    HICON m_hIcon;
+    CString m_strFsxPath;
+    CInstallerArchive m_archive;
+    CRegistryAccess m_registry;
+    int m_nStage = STAGE_IDLE;
+    bool m_bLogHeaderWritten = false;
+    bool m_bSwitchRunning = false;
+    bool m_bArchiveFailed = false;
+
+    CString m_strIntroText;
+    CString m_strInstallIntroTxt;
+    CString m_strInstructions;
+
+    CXPButton m_btnDx10;
+    CXPButton m_btnDx9;
+    CPercentProgressCtrl m_progress;
+    CStatic m_status;
+    CStatic m_intro;
+    CStatic m_installIntro;
+    CStatic m_instructions;
+};

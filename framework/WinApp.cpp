@@ -8,11 +8,14 @@ void InstallFrameworkHook();
 
 namespace {
 CWinApp* s_pApp = nullptr;
+CWinApp* s_pPreviousApp = nullptr;
 bool s_bOleInitialized = false;
 } // namespace
 
 CWinApp::CWinApp()
 {
+    // A second application object (a test's) stands in until it goes.
+    s_pPreviousApp = s_pApp;
     s_pApp = this;
     m_hInstance = ::GetModuleHandleA(nullptr);
     char path[MAX_PATH] = {0};
@@ -33,7 +36,7 @@ CWinApp::CWinApp()
 CWinApp::~CWinApp()
 {
     if (s_pApp == this)
-        s_pApp = nullptr;
+        s_pApp = s_pPreviousApp;
 }
 
 int CWinApp::Run()

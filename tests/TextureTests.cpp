@@ -1,0 +1,1005 @@
+#include "archive/ArchiveCodes.h"
+#include "res/resource.h"
+#include "tests/ArchiveFixture.h"
+#include "tests/TestSupport.h"
+#include "textures/TexturePaths.h"
+#include "ui/SwitcherDlg.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+const long long kDx9Size = 349594;
+const long long kDx10Size = 154;
+const char kBoxCaption[] = "RE Dovu Vovuzuri";
+
+std::string PayloadBytes(const CString& strName)
+{
+    return ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName);
+}
+
+// An archive like the one the program carries, packed from the build's
+// payload by the packer's own code, written once per test run.
+const CString& PayloadArchive()
+{
+    static CTempFolder s_dir;
+    static CString s_path;
+    if (s_path.IsEmpty()) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const std::string& name : PackerPayloadNames())
+            files.emplace_back(name, PayloadBytes(name.c_str()));
+        s_path = s_dir / "payload.exe";
+        WriteBytes(s_path, PackerArchive(files, std::string(1024, 'H')));
+    }
+    return s_path;
+}
+
+// Whether the file holds exactly the payload file's bytes.
+testing::AssertionResult HoldsPayload(const CString& strPath, const CString& strPayloadName)
+{
+    if (PathIsFile(strPath) && ReadBytes(strPath) == PayloadBytes(strPayloadName))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << strPath.GetString() << " (" << FileSizeOf(strPath)
+                                       << " bytes) does not hold " << strPayloadName.GetString();
+}
+
+// A simulator folder with its Texture folder, inside a temporary folder.
+class CSimFolder
+{
+public:
+    CSimFolder()
+    {
+        m_strRoot = m_dir / "FSX\\";
+        ::CreateDirectoryA(m_dir / "FSX", nullptr);
+        ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
+    }
+
+    const CString& Root() const { return m_strRoot; }
+    CString Parent() const { return m_dir.Path(); }
+    CString Texture(const CString& strName) const { return m_strRoot + "Texture\\" + strName; }
+    CString Log() const { return m_strRoot + "VCRainError.txt"; }
+
+    // The 32 textures holding the payload's DX 10 files, or its DX 9 files.
+    void FillDx10() const
+    {
+        for (int i = 0; i < kTexturePairs; ++i)
+            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+                WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
+    }
+    void FillDx9() const
+    {
+        for (int i = 0; i < kTexturePairs; ++i)
+            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+                WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
+    }
+
+    // Every file of the Texture folder with its contents.
+    std::map<std::string, std::string> Snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        WIN32_FIND_DATAA data;
+        HANDLE h = ::FindFirstFileA(Texture("*"), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return files;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                files[data.cFileName] = ReadBytes(Texture(data.cFileName));
+        } while (::FindNextFileA(h, &data));
+        ::FindClose(h);
+        return files;
+    }
+
+private:
+    CTempFolder m_dir;
+    CString m_strRoot;
+};
+
+std::string EnglishToday()
+{
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    char text[64];
+    wsprintfA(text, "%s %02d, %d", kMonths[now.wMonth - 1], now.wDay, now.wYear);
+    return text;
+}
+
+std::string TestProgramPath()
+{
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// Title and header as a start writes them, in text mode.
+std::string FreshLog(const CString& strStoredFolder, const std::string& date)
+{
+    return "\t\t\tVC RAIN TEXTURES ERROR LOG\r\n\t\t\tCREATED " + date + "\r\nThis file executed in: " +
+           TestProgramPath() + "\r\nPath to FS X: " + strStoredFolder.GetString() + "\r\n\r\n";
+}
+
+std::string SystemText(DWORD dwError)
+{
+    char* text = nullptr;
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, dwError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = n ? std::string(text, n) : std::string();
+    if (text)
+        ::LocalFree(text);
+    return out;
+}
+
+// What a message box showed.
+struct SBox
+{
+    std::string caption;
+    std::string text;
+    std::string icon; // "information", "exclamation", "stop" or "other"
+};
+
+// Closes every message box of this thread as soon as a modal loop lets its
+// timer through, and records what each showed. Independent of the modal
+// driver, so boxes raised inside a driver step are closed too.
+class CBoxCloser
+{
+public:
+    CBoxCloser()
+    {
+        s_pActive = this;
+        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxCloser::OnTick);
+    }
+    ~CBoxCloser()
+    {
+        ::KillTimer(nullptr, m_nTimer);
+        s_pActive = nullptr;
+    }
+
+    std::vector<SBox> boxes;
+
+private:
+    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
+    {
+        char cls[16] = {0};
+        ::GetClassNameA(hWnd, cls, sizeof(cls));
+        if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF) ||
+            !::GetDlgItem(hWnd, IDOK))
+            return TRUE;
+        HICON icon = reinterpret_cast<HICON>(::SendDlgItemMessageA(hWnd, 0x440, STM_GETICON, 0, 0));
+        std::string kind = "other";
+        if (icon && icon == ::LoadIconA(nullptr, IDI_INFORMATION))
+            kind = "information";
+        else if (icon && icon == ::LoadIconA(nullptr, IDI_EXCLAMATION))
+            kind = "exclamation";
+        else if (icon && icon == ::LoadIconA(nullptr, IDI_HAND))
+            kind = "stop";
+        reinterpret_cast<CBoxCloser*>(lParam)->boxes.push_back(
+            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), kind});
+        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_pActive)
+            ::EnumThreadWindows(::GetCurrentThreadId(), CloseIfBox, reinterpret_cast<LPARAM>(s_pActive));
+    }
+
+    static CBoxCloser* s_pActive;
+    UINT_PTR m_nTimer = 0;
+};
+CBoxCloser* CBoxCloser::s_pActive = nullptr;
+
+// Records every text given to the main dialog's status line (control 1007),
+// at the moment it is given, and lets a test act at that moment.
+class CStatusWatch
+{
+public:
+    explicit CStatusWatch(std::function<void(const std::string&)> onText = nullptr) : m_onText(std::move(onText))
+    {
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CStatusWatch::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CStatusWatch()
+    {
+        ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pActive && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_STATUS) {
+            const std::string text = p->lParam ? reinterpret_cast<const char*>(p->lParam) : "";
+            s_pActive->texts.push_back(text);
+            if (s_pActive->m_onText)
+                s_pActive->m_onText(text);
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+
+    static CStatusWatch* s_pActive;
+    HHOOK m_hHook = nullptr;
+    std::function<void(const std::string&)> m_onText;
+};
+CStatusWatch* CStatusWatch::s_pActive = nullptr;
+
+// A named pipe with a listening end: opening it as an archive works, but
+// asking its length fails, a file error raised inside an extraction.
+class CPipeArchive
+{
+public:
+    CPipeArchive()
+    {
+        static int s_count = 0;
+        m_strPath.Format("\\\\.\\pipe\\drz_texture_%lu_%d", ::GetCurrentProcessId(), ++s_count);
+        m_hPipe = ::CreateNamedPipeA(m_strPath, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096,
+                                     4096, 0, nullptr);
+    }
+    ~CPipeArchive() { ::CloseHandle(m_hPipe); }
+    const CString& Path() const { return m_strPath; }
+
+private:
+    CString m_strPath;
+    HANDLE m_hPipe;
+};
+
+bool IsReady(CSwitcherDlg& dlg)
+{
+    // Initialisation pumps messages while it resets the log; it is over when the flag is set.
+    return dlg.m_hWnd && dlg.IsLogHeaderWritten();
+}
+
+void Click(CSwitcherDlg& dlg, int nID)
+{
+    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nID)));
+}
+
+CString ControlText(CSwitcherDlg& dlg, int nID)
+{
+    return WindowText(::GetDlgItem(dlg.m_hWnd, nID));
+}
+
+bool ControlVisible(CSwitcherDlg& dlg, int nID)
+{
+    return ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, nID)) != FALSE;
+}
+
+// A main dialog on the simulator folder and the payload archive.
+void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder)
+{
+    dlg.SetSimFolder(strSimFolder);
+    dlg.m_strItemName = kBoxCaption;
+    dlg.GetArchive().SetArchivePath(PayloadArchive());
+}
+
+// Runs the dialog and presses the button once it is ready; the switch
+// ends the dialog. Returns DoModal's result.
+INT_PTR RunSwitch(CSwitcherDlg& dlg, int nButton)
+{
+    CModalDriver driver(
+        [&]() {
+            if (!IsReady(dlg))
+                return false;
+            Click(dlg, nButton);
+            return true;
+        },
+        120000);
+    INT_PTR result = dlg.DoModal();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.TimedOut());
+    return result;
+}
+
+// Runs the dialog, calls body once it is ready, then cancels it.
+void WithReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& body)
+{
+    CModalDriver driver(
+        [&]() {
+            if (!IsReady(dlg))
+                return false;
+            body();
+            ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        60000);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Finished());
+}
+
+std::string NotInFolder(const char* pszEntry)
+{
+    return std::string("The file ") + pszEntry +
+           " is not in the Flight Simulator X\\Texture folder.\r\nCannot format VC rain textures.";
+}
+
+std::string FileErrorText(const CString& strFile, const char* pszCause)
+{
+    return std::string("The operation could not occur due to a file error in ") + strFile.GetString() +
+           " due to error " + pszCause;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- names and paths
+
+TEST(TexturePathsTest, NamesAndFolders)
+{
+    EXPECT_EQ(g_strMoving[0], "VCRainMoving0000");
+    EXPECT_EQ(g_strMoving[9], "VCRainMoving0009");
+    EXPECT_EQ(g_strStopped[10], "VCRainStopped0010");
+    EXPECT_EQ(g_strStopped[15], "VCRainStopped0015");
+
+    struct Case
+    {
+        const char* path;
+        const char* withBackslash;
+    } cases[] = {
+        {"D:\\FSX", "D:\\FSX\\"}, {"D:\\FSX\\", "D:\\FSX\\"}, {"", "\\"}, {"D:\\FSX\\\\", "D:\\FSX\\\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddBackslash(c.path), c.withBackslash) << c.path;
+    EXPECT_EQ(TextureFolderOf("D:\\FSX"), "D:\\FSX\\Texture\\");
+    EXPECT_EQ(TextureFolderOf("D:\\FSX\\"), "D:\\FSX\\Texture\\");
+
+    CTempFolder dir;
+    WriteBytes(dir / "VCRainMoving0000.bmp", "x");
+    EXPECT_TRUE(FileExists(dir / "VCRainMoving0000.bmp"));
+    EXPECT_FALSE(FileExists(dir / "VCRainMoving0001.bmp"));
+    ::CreateDirectoryA(dir / "Texture", nullptr);
+    EXPECT_TRUE(FileExists(dir / "Texture")) << "a find-first-file search finds folders too";
+}
+
+TEST(FileErrorCauseTextTest, OneTextPerCauseAndCauseOneForTheRest)
+{
+    const char* const texts[] = {
+        "No error occurred.",
+        "An unspecified error occurred.",
+        "The file could not be located.",
+        "All or part of the path is invalid.",
+        "The permitted number of open files was exceeded.",
+        "The file could not be accessed.",
+        "There was an attempt to use an invalid file handle.",
+        "The current working directory cannot be removed.",
+        "There are no more directory entries.",
+        "There was an error trying to set the file pointer.",
+        "There was a hardware error.",
+        "SHARE.EXE was not loaded, or a shared region was locked.",
+        "There was an attempt to lock a region that was already locked.",
+        "The disk is full.",
+        "The end of file was reached.",
+    };
+    for (int cause = 0; cause < 15; ++cause)
+        EXPECT_EQ(CSwitcherDlg::FileErrorCauseText(cause), texts[cause]) << "cause " << cause;
+    for (int cause : {-1, 15, 1000})
+        EXPECT_EQ(CSwitcherDlg::FileErrorCauseText(cause), texts[1]) << "cause " << cause;
+}
+
+// ---------------------------------------------------------------- error log
+
+TEST(ErrorLogTest, StartWritesTitleAndHeaderOnceWithOneBackslashBeforeTheName)
+{
+    for (bool bTrailing : {true, false}) {
+        CSimFolder sim;
+        const CString stored = bTrailing ? sim.Root() : sim.Root().Left(sim.Root().GetLength() - 1);
+        CSwitcherDlg dlg;
+        PrepareDialog(dlg, stored);
+        const std::string dateBefore = EnglishToday();
+        WithReadyDialog(dlg, [&]() {
+            EXPECT_EQ(dlg.LogFilePath(), sim.Root() + "VCRainError.txt");
+            // Later messages of the run come without a header of their own.
+            dlg.AppendErrorLog("Could not unpack DX9VCRainMoving0000.bmp\n");
+        });
+        const std::string dateAfter = EnglishToday();
+        const std::string log = ReadBytes(sim.Log());
+        const std::string tail = "Could not unpack DX9VCRainMoving0000.bmp\r\n";
+        if (dateBefore == dateAfter) {
+            EXPECT_EQ(log, FreshLog(stored, dateBefore) + tail) << "stored as " << stored;
+        } else {
+            EXPECT_TRUE(log == FreshLog(stored, dateBefore) + tail || log == FreshLog(stored, dateAfter) + tail);
+        }
+        EXPECT_FALSE(PathIsFile(sim.Parent() + "FSXVCRainError.txt")) << "the log belongs inside the folder";
+    }
+}
+
+TEST(ErrorLogTest, AppendingDoesNotSetTheHeaderFlag)
+{
+    CSimFolder sim;
+    CSwitcherDlg dlg;
+    dlg.SetSimFolder(sim.Root());
+    WriteBytes(sim.Log(), "old\r\n");
+    dlg.AppendErrorLog("first");
+    dlg.AppendErrorLog("second\n");
+    EXPECT_FALSE(dlg.IsLogHeaderWritten());
+    const std::string header = "\r\n\t\t\tCREATED " + EnglishToday() + "\r\nThis file executed in: " +
+                               TestProgramPath() + "\r\nPath to FS X: " + sim.Root().GetString() + "\r\n\r\n";
+    EXPECT_EQ(ReadBytes(sim.Log()), "old\r\nfirst" + header + "second\r\n" + header);
+}
+
+TEST(ErrorLogTest, AnUnwritableLogIsReportedAndTheCallerGoesOn)
+{
+    struct Case
+    {
+        const char* what;
+        DWORD error;
+    } cases[] = {
+        {"the log's name is taken by a folder", ERROR_ACCESS_DENIED},
+        {"the simulator folder does not exist", ERROR_PATH_NOT_FOUND},
+        {"the log is open without sharing", ERROR_SHARING_VIOLATION},
+    };
+    for (const Case& c : cases) {
+        CSimFolder sim;
+        CSwitcherDlg dlg;
+        dlg.SetSimFolder(sim.Root());
+        HANDLE hHeld = INVALID_HANDLE_VALUE;
+        if (c.error == ERROR_ACCESS_DENIED)
+            ::CreateDirectoryA(sim.Log(), nullptr);
+        else if (c.error == ERROR_PATH_NOT_FOUND)
+            dlg.SetSimFolder(sim.Root() + "missing\\");
+        else
+            hHeld = ::CreateFileA(sim.Log(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+
+        CBoxCloser closer;
+        bool returned = false;
+        dlg.AppendErrorLog("Could not unpack DX9VCRainMoving0000.bmp\n");
+        returned = true;
+        if (hHeld != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hHeld);
+
+        EXPECT_TRUE(returned) << c.what;
+        ASSERT_EQ(closer.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(closer.boxes[0].caption, AfxGetApp()->m_pszAppName) << c.what;
+        EXPECT_EQ(closer.boxes[0].icon, "exclamation") << c.what;
+        // The box shows the system text whole, line break included, whatever its length.
+        EXPECT_EQ(closer.boxes[0].text, "Failed with error " + std::to_string(c.error) + ": " + SystemText(c.error))
+            << c.what;
+        EXPECT_NE(SystemText(c.error), "") << c.what;
+        EXPECT_FALSE(PathIsFile(sim.Log()) && FileSizeOf(sim.Log()) > 0) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------- extraction notifications
+
+namespace {
+int s_nPumped = 0;
+LRESULT CALLBACK CountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 1)
+        ++s_nPumped;
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+} // namespace
+
+TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    const std::string name100 = std::string(60, 'a') + std::string(40, 'b');
+    const std::string name150 = std::string(50, 'x') + name100;
+
+    WithReadyDialog(dlg, [&]() {
+        HWND hStatus = ::GetDlgItem(dlg.m_hWnd, IDC_STATUS);
+        struct Case
+        {
+            std::string name;
+            std::string status;
+        } cases[] = {
+            {"VCRainMoving0000.bmp", "Installing VCRainMoving0000.bmp"},
+            {"VCRainError.txt", ""},
+            {"vcrainerror.txt", "Installing vcrainerror.txt"},
+            {"VCRainError.txt.bak", "Installing VCRainError.txt.bak"},
+            {name100, "Installing " + name100},
+            {"c" + name100, "Installing " + name100},
+            {name150, "Installing " + name100},
+        };
+        for (const Case& c : cases) {
+            ::ShowWindow(hStatus, SW_HIDE);
+            CArchiveEntry entry;
+            entry.Set(c.name.c_str(), 0, 0, 0);
+            CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_BEGIN, &entry, reinterpret_cast<UINT_PTR>(&dlg));
+            EXPECT_EQ(WindowText(hStatus), c.status.c_str()) << c.name;
+            EXPECT_TRUE(::IsWindowVisible(hStatus)) << c.name;
+        }
+
+        // The other events only pump messages.
+        ::SetWindowTextA(hStatus, "kept");
+        ::ShowWindow(hStatus, SW_HIDE);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = CountingProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "DrzPumpCounter";
+        ::RegisterClassA(&wc);
+        HWND hCounter = ::CreateWindowA("DrzPumpCounter", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                        wc.hInstance, nullptr);
+        s_nPumped = 0;
+        ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
+        ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
+        int nPercent = 40;
+        CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
+        EXPECT_EQ(s_nPumped, 2);
+        ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
+        CArchiveEntry entry;
+        entry.Set("VCRainMoving0001.bmp", 0, 0, 0);
+        CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_DONE, &entry, reinterpret_cast<UINT_PTR>(&dlg));
+        EXPECT_EQ(s_nPumped, 3);
+        EXPECT_EQ(WindowText(hStatus), "kept");
+        EXPECT_FALSE(::IsWindowVisible(hStatus));
+        ::DestroyWindow(hCounter);
+    });
+}
+
+// ---------------------------------------------------------------- scan
+
+TEST(ScanTest, MovingTextureSizesDecideTheOutcome)
+{
+    CSimFolder sim;
+    const char kDx10[] = "Current VC Rain files are DX 10";
+    const char kDx9[] = "Current VC Rain files are DX 9";
+    const char kMixed[] = "Current VC Rain files are mixed DX 10 and DX 10. Not formatted properly!";
+    struct Case
+    {
+        long long size;      // of all moving textures but the last
+        long long lastSize;  // of VCRainMoving0015.bmp
+        const char* outcome;
+    } cases[] = {
+        {0, 0, kDx10},
+        {199, 199, kDx10},
+        {200, 200, kMixed},
+        {300000, 300000, kMixed},
+        {300001, 300001, kDx9},
+        {kDx10Size, kDx10Size, kDx10},
+        {kDx9Size, kDx9Size, kDx9},
+        {kDx10Size, kDx9Size, kMixed},
+        {kDx9Size, kDx10Size, kMixed},
+        {kDx9Size, 300000, kMixed},
+        {kDx10Size, 200, kMixed},
+    };
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    // The stopped textures are never opened: there are none.
+    for (int i = 0; i < kTexturePairs; ++i)
+        WriteBytes(sim.Texture(g_strMoving[i] + ".bmp"), std::string(kDx10Size, 'd'));
+
+    WithReadyDialog(dlg, [&]() {
+        for (const Case& c : cases) {
+            for (int i = 0; i < kTexturePairs; ++i)
+                WriteBytes(sim.Texture(g_strMoving[i] + ".bmp"),
+                           std::string(static_cast<size_t>(i == 15 ? c.lastSize : c.size), 'd'));
+            ::ShowWindow(::GetDlgItem(dlg.m_hWnd, IDC_DX10), SW_HIDE);
+            ::ShowWindow(::GetDlgItem(dlg.m_hWnd, IDC_DX9), SW_HIDE);
+            try {
+                dlg.ScanTextureState();
+            } catch (const CFileException& e) {
+                ADD_FAILURE() << "scan raised a file error for " << e.m_strFileName.GetString();
+            }
+            EXPECT_EQ(ControlText(dlg, IDC_STATUS), c.outcome) << c.size << " / " << c.lastSize;
+            EXPECT_TRUE(ControlVisible(dlg, IDC_STATUS));
+            EXPECT_TRUE(ControlVisible(dlg, IDC_DX10));
+            EXPECT_TRUE(ControlVisible(dlg, IDC_DX9));
+            EXPECT_FALSE(ControlVisible(dlg, IDC_PROGRESS));
+            EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
+            EXPECT_EQ(dlg.GetStage(), CSwitcherDlg::STAGE_IDLE);
+        }
+    });
+}
+
+TEST(ScanTest, MissingMovingTextureStopsTheScanAndTheDialogStaysUsable)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    ::DeleteFileA(sim.Texture("VCRainMoving0007.bmp"));
+    ::DeleteFileA(sim.Texture("VCRainStopped0003.bmp"));
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    CBoxCloser closer;
+    int step = 0;
+    size_t boxesAfterScan = 0;
+    int posAfterScan = -1, stageAfterScan = -1;
+    CString statusAfterScan;
+    bool barShown = false, buttonsShown = false;
+    CModalDriver driver(
+        [&]() {
+            if (!IsReady(dlg))
+                return false;
+            if (step == 0) {
+                // The stage timer's two ticks: welcome texts, then the scan.
+                ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
+                ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
+                step = 1;
+                return false;
+            }
+            if (closer.boxes.empty())
+                return false;
+            boxesAfterScan = closer.boxes.size();
+            posAfterScan = dlg.GetProgress().GetPos();
+            stageAfterScan = dlg.GetStage();
+            statusAfterScan = ControlText(dlg, IDC_STATUS);
+            barShown = ControlVisible(dlg, IDC_PROGRESS);
+            buttonsShown = ControlVisible(dlg, IDC_DX10) && ControlVisible(dlg, IDC_DX9);
+            Click(dlg, IDC_DX10);
+            return true;
+        },
+        60000);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(driver.Finished());
+
+    ASSERT_EQ(boxesAfterScan, 1u);
+    EXPECT_EQ(closer.boxes[0].text, (sim.Texture("VCRainMoving0007.bmp") + " was not found.").GetString());
+    EXPECT_EQ(closer.boxes[0].icon, "stop");
+    EXPECT_EQ(posAfterScan, 7);
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(statusAfterScan, "Scanning Files...");
+    EXPECT_TRUE(buttonsShown);
+    EXPECT_EQ(stageAfterScan, CSwitcherDlg::STAGE_IDLE) << "the scan is not repeated";
+
+    // The restore that followed created the missing textures.
+    ASSERT_EQ(closer.boxes.size(), 2u);
+    EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
+    EXPECT_EQ(closer.boxes[1].icon, "information");
+    for (const char* name : {"VCRainMoving0007.bmp", "VCRainStopped0003.bmp"}) {
+        EXPECT_TRUE(HoldsPayload(sim.Texture(name), name));
+        EXPECT_EQ(FileSizeOf(sim.Texture(CString("DX9") + name)), kDx9Size) << name;
+    }
+}
+
+// ---------------------------------------------------------------- one texture to DX 9
+
+TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    const CString appName = AfxGetApp()->m_pszAppName;
+
+    // Action taken when the status line announces an entry.
+    std::function<void(const std::string&)> onAnnounce;
+    CStatusWatch watch([&](const std::string& text) {
+        if (onAnnounce)
+            onAnnounce(text);
+    });
+    CBoxCloser closer;
+
+    struct SOutcome
+    {
+        bool formatted;
+        std::vector<SBox> boxes;
+        std::string logged;
+    };
+    auto format = [&](const CString& base) {
+        const std::string logBefore = ReadBytes(sim.Log());
+        const size_t boxesBefore = closer.boxes.size();
+        SOutcome out;
+        out.formatted = dlg.FormatTextureToDx9(base, "DX9");
+        out.boxes.assign(closer.boxes.begin() + boxesBefore, closer.boxes.end());
+        const std::string logAfter = ReadBytes(sim.Log());
+        EXPECT_EQ(logAfter.compare(0, logBefore.size(), logBefore), 0) << "the log only grows";
+        out.logged = logAfter.substr(logBefore.size());
+        onAnnounce = nullptr;
+        return out;
+    };
+
+    WithReadyDialog(dlg, [&]() {
+        // Measure once so that the stage timer stays quiet.
+        dlg.ScanTextureState();
+
+        {
+            SCOPED_TRACE("the texture is missing");
+            ::DeleteFileA(sim.Texture("VCRainStopped0001.bmp"));
+            SOutcome out = format("VCRainStopped0001");
+            EXPECT_FALSE(out.formatted);
+            EXPECT_TRUE(out.boxes.empty());
+            EXPECT_EQ(out.logged, NotInFolder("DX9VCRainStopped0001.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
+        }
+        {
+            SCOPED_TRACE("a backup is left from an earlier run");
+            WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier");
+            SOutcome out = format("VCRainStopped0002");
+            EXPECT_FALSE(out.formatted);
+            const std::string text =
+                FileErrorText(sim.Texture("VCRainStopped0002.bmp"), "An unspecified error occurred.");
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, text);
+            EXPECT_EQ(out.boxes[0].caption, appName.GetString());
+            EXPECT_EQ(out.boxes[0].icon, "exclamation");
+            EXPECT_EQ(out.logged, text) << "the same text, with no line end";
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
+            EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0002.bmp")));
+        }
+        {
+            SCOPED_TRACE("the archive cannot be opened");
+            // A DX9-named file from an earlier restore goes too.
+            WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
+            dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+            SOutcome out = format("VCRainStopped0003");
+            dlg.GetArchive().SetArchivePath(PayloadArchive());
+            EXPECT_FALSE(out.formatted);
+            EXPECT_TRUE(out.boxes.empty());
+            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0003.bmp\r\n");
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0003.bmp")));
+        }
+        {
+            SCOPED_TRACE("a folder takes the extracted file's name");
+            ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr);
+            SOutcome out = format("VCRainStopped0004");
+            EXPECT_FALSE(out.formatted);
+            EXPECT_TRUE(out.boxes.empty());
+            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0004.bmp\r\n");
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
+            EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
+                << "a folder that is not ours stays";
+        }
+        {
+            SCOPED_TRACE("a file error inside the extraction");
+            CPipeArchive pipe;
+            dlg.GetArchive().SetArchivePath(pipe.Path());
+            SOutcome out = format("VCRainStopped0005");
+            dlg.GetArchive().SetArchivePath(PayloadArchive());
+            EXPECT_FALSE(out.formatted);
+            const std::string text = FileErrorText(pipe.Path(), "An unspecified error occurred.");
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, text);
+            EXPECT_EQ(out.boxes[0].icon, "exclamation");
+            EXPECT_EQ(out.logged, text);
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0005.bak")));
+        }
+        {
+            SCOPED_TRACE("the extracted file cannot be renamed");
+            // Held open without delete sharing from the moment it is announced.
+            HANDLE hHeld = INVALID_HANDLE_VALUE;
+            onAnnounce = [&](const std::string& text) {
+                if (text == "Installing DX9VCRainStopped0006.bmp")
+                    hHeld = ::CreateFileA(sim.Texture("DX9VCRainStopped0006.bmp"), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+            };
+            SOutcome out = format("VCRainStopped0006");
+            ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+            ::CloseHandle(hHeld);
+            EXPECT_FALSE(out.formatted);
+            const std::string text = FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"),
+                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, text);
+            EXPECT_EQ(out.logged, text);
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0006.bmp"), "VCRainStopped0006.bmp"))
+                << "the backup went back to the texture's name";
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0006.bak")));
+        }
+        {
+            SCOPED_TRACE("the backup cannot be deleted");
+            HANDLE hHeld = INVALID_HANDLE_VALUE;
+            onAnnounce = [&](const std::string& text) {
+                if (text == "Installing DX9VCRainStopped0007.bmp")
+                    hHeld = ::CreateFileA(sim.Texture("VCRainStopped0007.bak"), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            };
+            SOutcome out = format("VCRainStopped0007");
+            ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+            ::CloseHandle(hHeld);
+            EXPECT_FALSE(out.formatted);
+            const std::string text = FileErrorText(sim.Texture("VCRainStopped0007.bak"),
+                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, text);
+            EXPECT_EQ(out.logged, text);
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bmp"), "DX9VCRainStopped0007.bmp"))
+                << "the new texture is in place";
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bak"), "VCRainStopped0007.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0007.bmp")));
+        }
+        {
+            SCOPED_TRACE("a texture that works");
+            SOutcome out = format("VCRainStopped0008");
+            EXPECT_TRUE(out.formatted);
+            EXPECT_TRUE(out.boxes.empty());
+            EXPECT_EQ(out.logged, "");
+            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "DX9VCRainStopped0008.bmp"));
+            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0008.bak")));
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0008.bmp")));
+        }
+    });
+}
+
+// ---------------------------------------------------------------- DX 9 switch
+
+TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "from DX 10" : "again on DX 9");
+        CSwitcherDlg dlg;
+        PrepareDialog(dlg, sim.Root());
+        CBoxCloser closer;
+        const std::string date = EnglishToday();
+        EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
+
+        ASSERT_EQ(closer.boxes.size(), 1u);
+        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 9");
+        EXPECT_EQ(closer.boxes[0].icon, "information");
+        EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
+        EXPECT_FALSE(dlg.IsSwitchRunning());
+
+        const std::map<std::string, std::string> files = sim.Snapshot();
+        EXPECT_EQ(files.size(), 32u) << "no backup and no DX9-named file is left";
+        for (int i = 0; i < kTexturePairs; ++i)
+            for (const CString& base : {g_strMoving[i], g_strStopped[i]}) {
+                auto it = files.find((base + ".bmp").GetString());
+                ASSERT_NE(it, files.end()) << base;
+                EXPECT_TRUE(it->second == PayloadBytes("DX9" + base + ".bmp")) << base.GetString();
+            }
+        if (date == EnglishToday()) {
+            EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date)) << "nothing but title and header";
+        }
+    }
+}
+
+TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
+{
+    struct Case
+    {
+        const char* missing;
+        const char* entry;
+        int movingDone;  // moving textures that end as DX 9
+        int stoppedDone; // stopped textures that end as DX 9
+        int steps;
+    } cases[] = {
+        {"VCRainStopped0005.bmp", "DX9VCRainStopped0005.bmp", 6, 5, 6},
+        {"VCRainStopped0015.bmp", "DX9VCRainStopped0015.bmp", 16, 15, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        CSimFolder sim;
+        sim.FillDx10();
+        ::DeleteFileA(sim.Texture(c.missing));
+        CSwitcherDlg dlg;
+        PrepareDialog(dlg, sim.Root());
+        CBoxCloser closer;
+        const std::string date = EnglishToday();
+        EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
+
+        ASSERT_EQ(closer.boxes.size(), 1u) << "only the final box: a missing texture is logged, not shown";
+        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 9");
+        EXPECT_EQ(closer.boxes[0].icon, "exclamation");
+        EXPECT_EQ(dlg.GetProgress().GetPos(), c.steps);
+
+        const std::map<std::string, std::string> files = sim.Snapshot();
+        EXPECT_EQ(files.size(), 31u) << "no backup and no DX9-named file is left";
+        for (int i = 0; i < kTexturePairs; ++i) {
+            const CString moving = g_strMoving[i] + ".bmp";
+            const CString stopped = g_strStopped[i] + ".bmp";
+            EXPECT_TRUE(HoldsPayload(sim.Texture(moving), i < c.movingDone ? "DX9" + moving : moving));
+            if (stopped != c.missing) {
+                EXPECT_TRUE(HoldsPayload(sim.Texture(stopped), i < c.stoppedDone ? "DX9" + stopped : stopped));
+            }
+        }
+        if (date == EnglishToday()) {
+            EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date) + NotInFolder(c.entry));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- DX 10 restore
+
+TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndKeepsTheDx9NamedFiles)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    CBoxCloser closer;
+    std::vector<std::string> installing;
+    CStatusWatch watch([&](const std::string& text) {
+        if (text.compare(0, 11, "Installing ") == 0)
+            installing.push_back(text);
+    });
+    const std::string date = EnglishToday();
+    EXPECT_EQ(RunSwitch(dlg, IDC_DX10), IDOK);
+
+    ASSERT_EQ(closer.boxes.size(), 1u);
+    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 10");
+    EXPECT_EQ(closer.boxes[0].icon, "information");
+    EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
+    EXPECT_EQ(dlg.GetStage(), CSwitcherDlg::STAGE_RESTORING);
+
+    ASSERT_EQ(installing.size(), 64u);
+    EXPECT_EQ(installing[0], "Installing VCRainMoving0000.bmp");
+    EXPECT_EQ(installing[1], "Installing DX9VCRainMoving0000.bmp");
+    EXPECT_EQ(installing[2], "Installing VCRainStopped0000.bmp");
+    EXPECT_EQ(installing[63], "Installing DX9VCRainStopped0015.bmp");
+
+    const std::map<std::string, std::string> files = sim.Snapshot();
+    EXPECT_EQ(files.size(), 64u);
+    for (int i = 0; i < kTexturePairs; ++i)
+        for (const CString& base : {g_strMoving[i], g_strStopped[i]}) {
+            EXPECT_EQ(FileSizeOf(sim.Texture(base + ".bmp")), kDx10Size) << base;
+            EXPECT_TRUE(HoldsPayload(sim.Texture(base + ".bmp"), base + ".bmp"));
+            EXPECT_EQ(FileSizeOf(sim.Texture("DX9" + base + ".bmp")), kDx9Size) << base;
+        }
+    if (date == EnglishToday()) {
+        EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date)) << "a restore logs nothing";
+    }
+}
+
+TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    const std::map<std::string, std::string> before = sim.Snapshot();
+    CBoxCloser closer;
+    CModalDriver driver([&]() {
+        if (!IsReady(dlg))
+            return false;
+        dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+        Click(dlg, IDC_DX10);
+        return true;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(closer.boxes.size(), 1u);
+    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 10");
+    EXPECT_EQ(closer.boxes[0].icon, "exclamation");
+    EXPECT_EQ(dlg.GetProgress().GetPos(), 1);
+    EXPECT_TRUE(sim.Snapshot() == before);
+}
+
+TEST(Dx10RestoreTest, AFileErrorEndsTheRunAndLeavesTheDialogClosable)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    CPipeArchive pipe;
+    CBoxCloser closer;
+    int step = 0;
+    bool running = true, buttonsHidden = false;
+    CModalDriver driver([&]() {
+        if (!IsReady(dlg))
+            return false;
+        if (step == 0) {
+            dlg.GetArchive().SetArchivePath(pipe.Path());
+            Click(dlg, IDC_DX10);
+            step = 1;
+            return false;
+        }
+        if (closer.boxes.empty())
+            return false;
+        if (step == 1) {
+            running = dlg.IsSwitchRunning();
+            buttonsHidden = !ControlVisible(dlg, IDC_DX10) && !ControlVisible(dlg, IDC_DX9);
+            // The close box must work again.
+            ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        // Still open long after the close was asked for: end it so the test can fail.
+        if (++step > 50)
+            ::EndDialog(dlg.m_hWnd, IDABORT);
+        return step > 50;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_GE(step, 2) << "the error box was not seen";
+    ASSERT_EQ(closer.boxes.size(), 1u) << "no final box after a file error";
+    EXPECT_EQ(closer.boxes[0].icon, "stop");
+    EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(buttonsHidden);
+}

@@ -1,0 +1,80 @@
+#include "ui/SwitcherDlg.h"
+
+namespace {
+
+// Month names of the neutral locale, whatever the user's own locale says.
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+// "%B %d, %Y" of the given local time, always in English.
+CString EnglishDate(const SYSTEMTIME& time)
+{
+    const int nMonth = (time.wMonth >= 1 && time.wMonth <= 12) ? time.wMonth - 1 : 0;
+    CString text;
+    text.Format("%s %02u, %04u", kMonthNames[nMonth], static_cast<unsigned>(time.wDay),
+                static_cast<unsigned>(time.wYear));
+    return text;
+}
+
+// The running program's full path, without any "Varnelix.exe" in it.
+CString ProgramFolder()
+{
+    char szPath[MAX_PATH + 1] = {0};
+    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    // A path cut at MAX_PATH is not terminated on every Windows version.
+    CString path(szPath, static_cast<int>(n < MAX_PATH ? n : MAX_PATH));
+    path.Replace("Varnelix.exe", "");
+    return path;
+}
+
+void WriteText(CFile& file, const CString& text)
+{
+    file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+}
+
+// The system's whole text for an error code; the box shows it uncut.
+CString SystemErrorText(DWORD dwError)
+{
+    char* pszText = nullptr;
+    const DWORD n = ::FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        dwError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&pszText), 0, nullptr);
+    CString text;
+    if (n != 0 && pszText)
+        text = CString(pszText, static_cast<int>(n));
+    if (pszText)
+        ::LocalFree(pszText);
+    return text;
+}
+
+} // namespace
+
+void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
+{
+    const CString strLogPath = LogFilePath();
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+
+    try {
+        CFile log(strLogPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone |
+                                  CFile::typeText);
+        log.SeekToEnd();
+        WriteText(log, strMessage);
+        if (!m_bLogHeaderWritten) {
+            CString line;
+            line.Format("\n\t\t\tCREATED %s\n", EnglishDate(now).GetString());
+            WriteText(log, line);
+            line.Format("This file executed in: %s\n", ProgramFolder().GetString());
+            WriteText(log, line);
+            line.Format("Path to FS X: %s\n\n", m_strFsxPath.GetString());
+            WriteText(log, line);
+        }
+        log.Close();
+    } catch (const CFileException& e) {
+        // The code the failing call left behind; the exception keeps a copy of it.
+        const DWORD dwError = e.m_lOsError >= 0 ? static_cast<DWORD>(e.m_lOsError) : ::GetLastError();
+        CString text;
+        text.Format("Failed with error %d: %s", static_cast<int>(dwError), SystemErrorText(dwError).GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}

@@ -445,13 +445,10 @@ TEST(ErrorLogTest, AnUnwritableLogIsReportedAndTheCallerGoesOn)
             hHeld = ::CreateFileA(sim.Log(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
 
         CBoxCloser closer;
-        bool returned = false;
-        dlg.AppendErrorLog("Could not unpack DX9VCRainMoving0000.bmp\n");
-        returned = true;
+        EXPECT_NO_THROW(dlg.AppendErrorLog("Could not unpack DX9VCRainMoving0000.bmp\n")) << c.what;
         if (hHeld != INVALID_HANDLE_VALUE)
             ::CloseHandle(hHeld);
 
-        EXPECT_TRUE(returned) << c.what;
         ASSERT_EQ(closer.boxes.size(), 1u) << c.what;
         EXPECT_EQ(closer.boxes[0].caption, AfxGetApp()->m_pszAppName) << c.what;
         EXPECT_EQ(closer.boxes[0].icon, "exclamation") << c.what;

@@ -600,6 +600,20 @@ TEST_F(ArchiveTest, DamagedStreamFailsItsEntryAndLeavesNoFile)
     }
 }
 
+TEST_F(ArchiveTest, InflationStopsAtTheRecordedSize)
+{
+    // A megabyte of zeros deflates to about a kilobyte: without the stop
+    // every 4096 bytes of output would be another inflate step and event.
+    CArchiveImage image;
+    image.AddStream("bomb.bin", Deflated(std::string(1 << 20, '\0')), 10);
+    UseArchive(image.Bytes());
+
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", &CEventLog::Callback, m_log.UserData()), ARC_WRITE_ERROR);
+    EXPECT_EQ(m_log.FileEvents(), std::vector<std::string>{"begin:bomb.bin"});
+    EXPECT_EQ(m_log.events.size(), 1u) << "progress reported past the recorded size";
+    EXPECT_TRUE(ListFolder(m_strOut).empty());
+}
+
 TEST_F(ArchiveTest, NamesLeavingTheDestinationAreRefused)
 {
     const char* const names[] = {

@@ -3,6 +3,8 @@
 
 void CSwitcherDlg::OnDx10()
 {
+    if (!CanStartSwitch())
+        return;
     const CString strFolder = TextureFolderOf(m_strFsxPath);
     BeginSwitch();
     UpdateTexts();

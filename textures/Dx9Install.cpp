@@ -52,6 +52,8 @@ CString CSwitcherDlg::FileErrorCauseText(int nCause)
 
 void CSwitcherDlg::OnDx9()
 {
+    if (!CanStartSwitch())
+        return;
     BeginSwitch();
     m_status.ShowWindow(SW_HIDE);
     UpdateTexts();

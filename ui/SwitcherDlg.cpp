@@ -100,8 +100,10 @@ BOOL CSwitcherDlg::OnInitDialog()
     m_bLogHeaderWritten = false;
     m_progress.SetBarColour(kBarColour);
 
+    // Only a damaged trailer is reported here; a file that will not open or
+    // an empty directory lets the switches fail and say so later.
     int result = m_archive.ReadDirectory(m_archive.GetArchivePath());
-    if (result != ARC_OK) {
+    if (result == ARC_BAD_TRAILER) {
         MessageBox("The byte count for the internal archive of this installer is incomplete.\n\n"
                    "The most likely cause is an incomplete file download.",
                    "Installation cannot proceed!", MB_OK | MB_ICONSTOP);

@@ -74,6 +74,10 @@ protected:
 private:
     // A failed archive check: only the failure texts remain and no switch can start.
     void ShowArchiveFailure();
+    // A click that reaches a hidden button (the keyboard keeps the focus on
+    // it) must not start a second switch inside the first, nor one after a
+    // failed archive check.
+    bool CanStartSwitch() const { return !m_bSwitchRunning && !m_bArchiveFailed; }
     // Readies the bar for sixteen steps and shows the in-progress texts.
     void BeginSwitch();
     // Hides the bar and status line, shows the result box, ends as if OK was pressed.

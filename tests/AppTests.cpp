@@ -1,0 +1,450 @@
+// Start-up and the main dialog, in-process.
+#include "app/SwitcherApp.h"
+#include "textures/TexturePaths.h"
+#include "tests/TestSupport.h"
+#include "ui/SplashPicture.h"
+#include "ui/SwitcherDlg.h"
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+namespace {
+
+const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+const char kTestKey[] = "Software\\DrizzlexTests\\Sim";
+
+void SetHklmString(const char* key, const char* name, const CString& value)
+{
+    HKEY h = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()),
+                     static_cast<DWORD>(value.GetLength() + 1));
+    ::RegCloseKey(h);
+}
+
+void DeleteHklmValue(const char* key, const char* name)
+{
+    HKEY h = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &h) == ERROR_SUCCESS) {
+        ::RegDeleteValueA(h, name);
+        ::RegCloseKey(h);
+    }
+}
+
+// The folder of the running test program, where start-up failures are logged.
+CString ProgramFolderLog()
+{
+    char path[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString p(path);
+    int slash = p.GetLength() - 1;
+    while (slash >= 0 && p.GetAt(slash) != '\\')
+        --slash;
+    return p.Left(slash + 1) + "VCRainError.txt";
+}
+
+} // namespace
+
+TEST(FindSimFolderTest, RegistryLookUps)
+{
+    CTempFolder dir;
+    CString sim = dir / "FSX";
+    ::CreateDirectoryA(sim, nullptr);
+    WriteBytes(sim + "\\controls.dll", "x");
+    WriteBytes(sim + "\\instruct.ico", "x");
+    CString bare = dir / "Bare";
+    ::CreateDirectoryA(bare, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        CString value; // empty: no value at all
+        int version;
+        CString expected;
+    } cases[] = {
+        {"no trailing backslash", sim, 10, sim + "\\"},
+        {"trailing backslash", sim + "\\", 10, sim + "\\"},
+        {"FS9 marker", sim, 9, sim + "\\"},
+        {"marker missing", bare, 10, "No string found"},
+        {"unknown version", sim, 11, "No string found"},
+        {"value missing", CString(), 10, "No string found"},
+    };
+    CSwitcherDlg dlg;
+    for (const Case& c : cases) {
+        DeleteHklmValue(kTestKey, "SetupPath");
+        if (!c.value.IsEmpty())
+            SetHklmString(kTestKey, "SetupPath", c.value);
+        EXPECT_EQ(dlg.FindSimFolder(kTestKey, "SetupPath", c.version), c.expected) << c.what;
+    }
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\DrizzlexTests");
+}
+
+TEST(PathHelpersTest, BackslashesAndTextureFolder)
+{
+    EXPECT_EQ(AddBackslash("D:\\FSX"), "D:\\FSX\\");
+    EXPECT_EQ(AddBackslash("D:\\FSX\\"), "D:\\FSX\\");
+    EXPECT_EQ(AddBackslash("E:\\"), "E:\\");
+    EXPECT_EQ(AddBackslash(""), "\\");
+    EXPECT_EQ(TextureFolderOf("D:\\FSX"), "D:\\FSX\\Texture\\");
+    EXPECT_EQ(TextureFolderOf("E:\\"), "E:\\Texture\\");
+    EXPECT_EQ(g_strMoving[0], "VCRainMoving0000");
+    EXPECT_EQ(g_strStopped[15], "VCRainStopped0015");
+}
+
+namespace {
+
+// Start-up with the dialogs replaced by scripted answers.
+class CScriptedApp : public CSwitcherApp
+{
+public:
+    INT_PTR m_nPathResult = IDCANCEL;
+    CString m_strChosen;
+    int m_nPathDialogs = 0;
+    int m_nMainDialogs = 0;
+    CString m_strFailure;
+    CString m_strHandedFolder, m_strHandedItem;
+    bool m_bWasMainWindow = false;
+
+protected:
+    INT_PTR RunPathDialog(CString& strChosen) override
+    {
+        ++m_nPathDialogs;
+        strChosen = m_strChosen;
+        return m_nPathResult;
+    }
+    void ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText) override
+    {
+        m_strFailure = pszText;
+        dlg.AppendErrorLog(pszText);
+    }
+    INT_PTR RunMainDialog(CSwitcherDlg& dlg) override
+    {
+        ++m_nMainDialogs;
+        m_strHandedFolder = dlg.GetSimFolder();
+        m_strHandedItem = dlg.m_strItemName;
+        m_bWasMainWindow = m_pMainWnd == &dlg;
+        return IDCANCEL;
+    }
+};
+
+class StartUpTest : public testing::Test
+{
+protected:
+    void SetUp() override { ::DeleteFileA(ProgramFolderLog()); }
+    void TearDown() override
+    {
+        ::DeleteFileA(ProgramFolderLog());
+        CSplashPicture::EnableSplashPicture(FALSE);
+        DeleteHklmValue(kFsxKey, "SetupPath");
+    }
+};
+
+} // namespace
+
+TEST_F(StartUpTest, RegistryFolderGoesStraightToTheMainDialog)
+{
+    CTempFolder dir;
+    CString sim = dir / "FSX";
+    ::CreateDirectoryA(sim, nullptr);
+    ::CreateDirectoryA(sim + "\\Texture", nullptr);
+    WriteBytes(sim + "\\controls.dll", "x");
+    SetHklmString(kFsxKey, "SetupPath", sim);
+
+    CScriptedApp app;
+    EXPECT_FALSE(app.InitInstance()) << "FALSE after the main dialog: the program ends";
+    EXPECT_EQ(app.m_nPathDialogs, 0);
+    EXPECT_EQ(app.m_nMainDialogs, 1);
+    EXPECT_EQ(app.m_strHandedFolder, sim + "\\");
+    EXPECT_EQ(app.m_strHandedItem, "RE Dovu Vovuzuri");
+    EXPECT_TRUE(app.m_bWasMainWindow);
+    EXPECT_EQ(app.GetDialogBkColor(), RGB(219, 238, 254));
+    EXPECT_EQ(app.GetDialogTextColor(), RGB(0, 33, 66));
+}
+
+TEST_F(StartUpTest, UnusableRegistryFolderAsksTheUser)
+{
+    CTempFolder dir;
+    CString chosen = dir / "Chosen";
+    ::CreateDirectoryA(chosen, nullptr);
+    ::CreateDirectoryA(chosen + "\\Texture", nullptr);
+
+    struct Case
+    {
+        const char* what;
+        bool marker;
+        int texture; // 0 none, 1 folder, 2 a file named Texture
+        bool value;
+    } cases[] = {
+        {"no controls.dll", false, 1, true},
+        {"no Texture", true, 0, true},
+        {"Texture is a file", true, 2, true},
+        {"no registry value", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        CTempFolder simDir;
+        CString sim = simDir / "FSX";
+        ::CreateDirectoryA(sim, nullptr);
+        if (c.marker)
+            WriteBytes(sim + "\\controls.dll", "x");
+        if (c.texture == 1)
+            ::CreateDirectoryA(sim + "\\Texture", nullptr);
+        if (c.texture == 2)
+            WriteBytes(sim + "\\Texture", "not a folder");
+        DeleteHklmValue(kFsxKey, "SetupPath");
+        if (c.value)
+            SetHklmString(kFsxKey, "SetupPath", sim);
+
+        CScriptedApp app;
+        app.m_nPathResult = IDOK;
+        app.m_strChosen = chosen;
+        app.InitInstance();
+        EXPECT_EQ(app.m_nPathDialogs, 1) << c.what;
+        EXPECT_EQ(app.m_strHandedFolder, chosen + "\\") << c.what;
+    }
+}
+
+TEST_F(StartUpTest, PathDialogFailuresEndWithoutTheMainDialogAndAreLoggedBesideTheProgram)
+{
+    CTempFolder dir;
+    CString noTexture = dir / "NoTexture";
+    ::CreateDirectoryA(noTexture, nullptr);
+    DeleteHklmValue(kFsxKey, "SetupPath");
+
+    struct Case
+    {
+        INT_PTR result;
+        CString chosen;
+        const char* text;
+    } cases[] = {
+        {IDCANCEL, CString(), "The path to Microsoft Flight Simulator X could not be found.\nNo path was selected "
+                              "from the \"Browse\" menu!"},
+        {IDOK, noTexture, "The path selected does not contain a Texture folder for Flight Simulator X.\n\n"
+                          "Reinstallation of FS X may be necessary."},
+    };
+    for (const Case& c : cases) {
+        ::DeleteFileA(ProgramFolderLog());
+        CScriptedApp app;
+        app.m_nPathResult = c.result;
+        app.m_strChosen = c.chosen;
+        EXPECT_TRUE(app.InitInstance()) << "TRUE without a main window ends the program";
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.m_nMainDialogs, 0);
+        EXPECT_EQ(app.m_strFailure, c.text);
+        std::string log = ReadBytes(ProgramFolderLog());
+        CString expected(c.text);
+        expected.Replace("\n", "\r\n");
+        EXPECT_EQ(log.find(expected.GetString()), 0u) << log;
+        EXPECT_NE(log.find("\t\t\tCREATED "), std::string::npos) << "with its header";
+        EXPECT_NE(log.find("Path to FS X: \r\n"), std::string::npos);
+    }
+}
+
+namespace {
+
+// A simulator folder holding the DX 10 set, and a main dialog on it whose
+// archive is the built program's.
+class MainDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strSim = m_dir / "FSX";
+        ::CreateDirectoryA(m_strSim, nullptr);
+        ::CreateDirectoryA(m_strSim + "\\Texture", nullptr);
+        for (int i = 0; i < 16; ++i) {
+            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+                ::CopyFileA(CString(DRZ_PAYLOAD_DIR) + "\\" + base + ".bmp", m_strSim + "\\Texture\\" + base + ".bmp",
+                            FALSE);
+        }
+        m_dlg.SetSimFolder(m_strSim + "\\");
+        m_dlg.m_strItemName = "RE Dovu Vovuzuri";
+        m_dlg.GetArchive().SetArchivePath(DRZ_VARNELIX_EXE);
+    }
+
+    CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
+    bool Visible(int nID) const { return ::IsWindowVisible(::GetDlgItem(m_dlg.m_hWnd, nID)) != FALSE; }
+
+    CTempFolder m_dir;
+    CString m_strSim;
+    CSwitcherDlg m_dlg;
+};
+
+} // namespace
+
+TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
+{
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Classes\\KVX.installer");
+    std::vector<CString> introSeen;
+    int stageAtStart = -1;
+    CString installIntro, instructions, verdict;
+    bool statusHiddenAtStart = false;
+    CModalDriver driver([&]() {
+        // The dialog shows itself once its initialisation is over.
+        if (!m_dlg.m_hWnd || !::IsWindowVisible(m_dlg.m_hWnd))
+            return false;
+        if (stageAtStart < 0) {
+            stageAtStart = m_dlg.GetStage();
+            statusHiddenAtStart = !Visible(IDC_STATUS) || Text(IDC_STATUS) == "";
+        }
+        if (introSeen.empty() || introSeen.back() != Text(IDC_INTRO))
+            introSeen.push_back(Text(IDC_INTRO));
+        if (Text(IDC_STATUS).Find("Current VC Rain files are") != 0)
+            return false;
+        installIntro = Text(IDC_INSTALL_INTRO);
+        instructions = Text(IDC_INSTRUCTIONS);
+        verdict = Text(IDC_STATUS);
+        ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    m_dlg.DoModal();
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(stageAtStart, CSwitcherDlg::STAGE_READY);
+    EXPECT_TRUE(statusHiddenAtStart);
+    ASSERT_GE(introSeen.size(), 2u);
+    EXPECT_EQ(introSeen.front(), "m_strIntroText") << "placeholders stand until the first tick";
+    EXPECT_EQ(introSeen.back(), "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
+                                "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
+                                "you wish.");
+    EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your RE Dovu Vovuzuri");
+    EXPECT_EQ(instructions, "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to "
+                            "install the DX 9 set.");
+    EXPECT_EQ(verdict, "Current VC Rain files are DX 10");
+    EXPECT_EQ(m_dlg.GetStage(), CSwitcherDlg::STAGE_IDLE);
+    EXPECT_TRUE(m_dlg.IsLogHeaderWritten());
+
+    DWORD value = 0, size = sizeof(value);
+    EXPECT_EQ(::RegGetValueA(HKEY_LOCAL_MACHINE, "Software\\Classes\\KVX.installer\\FS9.Aircraft", "LoadBehavior",
+                             RRF_RT_REG_DWORD, nullptr, &value, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 88u);
+}
+
+TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchTexts)
+{
+    // An archive that cannot be opened: the switch fails at once and reports.
+    m_dlg.GetArchive().SetArchivePath(m_dir / "missing.exe");
+    bool clicked = false;
+    CString boxText, intro, installIntro, instructions;
+    bool buttonsHidden = false;
+    DWORD boxSeenAt = 0;
+    CModalDriver driver([&]() {
+        // Initialisation pumps messages while it resets the log: click once it is over.
+        if (!m_dlg.m_hWnd || (!clicked && m_dlg.GetStage() != CSwitcherDlg::STAGE_READY))
+            return false;
+        if (!clicked) {
+            clicked = true;
+            ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX10), BM_CLICK, 0, 0);
+            return false;
+        }
+        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        if (!box)
+            return false;
+        if (!boxSeenAt) {
+            boxSeenAt = ::GetTickCount();
+            boxText = MessageBoxText(box);
+        }
+        // Keep the box up past two timer ticks: nothing may change behind it.
+        if (::GetTickCount() - boxSeenAt < 2500)
+            return false;
+        intro = Text(IDC_INTRO);
+        installIntro = Text(IDC_INSTALL_INTRO);
+        instructions = Text(IDC_INSTRUCTIONS);
+        buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
+        ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    EXPECT_EQ(m_dlg.DoModal(), IDOK) << "the switch ends the dialog as OK does";
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(boxText, "Unable to format VC rain textures to DX 10");
+    EXPECT_EQ(intro, "");
+    EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
+    EXPECT_EQ(instructions, "");
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_EQ(FileSizeOf(m_strSim + "\\Texture\\VCRainMoving0000.bmp"), 154) << "nothing written";
+}
+
+TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
+{
+    CString damaged = m_dir / "damaged.exe";
+    WriteBytes(damaged, std::string(5000, 'x'));
+    m_dlg.GetArchive().SetArchivePath(damaged);
+    CString boxText, installIntro, instructions, intro;
+    bool buttonsHidden = false, progressHidden = false;
+    DWORD closedAt = 0;
+    CModalDriver driver([&]() {
+        if (HWND box = FindThreadDialog("Installation cannot proceed!")) {
+            boxText = MessageBoxText(box);
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+            closedAt = ::GetTickCount();
+            return false;
+        }
+        if (!closedAt || !m_dlg.m_hWnd || ::GetTickCount() - closedAt < 2500)
+            return false;
+        intro = Text(IDC_INTRO);
+        installIntro = Text(IDC_INSTALL_INTRO);
+        instructions = Text(IDC_INSTRUCTIONS);
+        buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
+        progressHidden = !Visible(IDC_PROGRESS);
+        ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    m_dlg.DoModal();
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(boxText, "The byte count for the internal archive of this installer is incomplete.\n\nThe most likely "
+                       "cause is an incomplete file download.");
+    EXPECT_EQ(intro, "");
+    EXPECT_EQ(installIntro, "THIS INSTALLER HAS FAILED TO INITIALIZE!");
+    EXPECT_EQ(instructions, " ");
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_TRUE(progressHidden);
+    std::string log = ReadBytes(m_strSim + "\\VCRainError.txt");
+    EXPECT_EQ(log.find("\r\nThis is most likely due to an incomplete or corrupt file download, or due to the "
+                       "problem(s) listed in the previous error message.  We recommend you download the file "
+                       "again.\r\nTHIS INSTALLER HAS FAILED TO INITIALIZE!\r\n\r\n"),
+              0u)
+        << log;
+}
+
+TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
+{
+    bool clicked = false, triedClose = false, openAfterClose = false;
+    CString boxText;
+    CModalDriver driver([&]() {
+        if (!m_dlg.m_hWnd)
+            return false;
+        if (!clicked) {
+            if (Text(IDC_STATUS) != "Current VC Rain files are DX 10")
+                return false;
+            clicked = true;
+            ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX9), BM_CLICK, 0, 0);
+            return false;
+        }
+        if (!triedClose && m_dlg.IsSwitchRunning()) {
+            triedClose = true;
+            ::SendMessageA(m_dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDOK, 0);
+            // A click that still reaches a hidden button starts nothing.
+            ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_DX10, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, IDC_DX10)));
+            openAfterClose = ::IsWindow(m_dlg.m_hWnd) && m_dlg.IsSwitchRunning();
+            return false;
+        }
+        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        if (!box)
+            return false;
+        boxText = MessageBoxText(box);
+        ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    }, 120000);
+    EXPECT_EQ(m_dlg.DoModal(), IDOK);
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_TRUE(triedClose);
+    EXPECT_TRUE(openAfterClose);
+    EXPECT_EQ(boxText, "All VC rain textures successfully formatted to DX 9");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(FileSizeOf(m_strSim + "\\Texture\\" + g_strMoving[i] + ".bmp"), 349594);
+        EXPECT_EQ(FileSizeOf(m_strSim + "\\Texture\\" + g_strStopped[i] + ".bmp"), 349594);
+        EXPECT_FALSE(PathIsFile(m_strSim + "\\Texture\\DX9" + g_strMoving[i] + ".bmp"));
+    }
+}

@@ -1,0 +1,319 @@
+// The built Varnelix.exe, run as a user runs it, on demo simulator folders.
+#include "res/resource.h"
+#include "tests/ProcessDriver.h"
+#include "tests/TestSupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+const char kLoadBehaviorKey[] = "Software\\Classes\\KVX.installer\\FS9.Aircraft";
+const char kMainCaption[] = "Drizzlex for Flight Simulator X ";
+const char kBoxCaption[] = "RE Dovu Vovuzuri";
+const char kPathCaption[] = "Find the path to Flight Simulator";
+const char kCannotProceed[] = "Drizzlex cannot proceed!";
+
+CString TextureName(int i, bool stopped)
+{
+    CString name;
+    name.Format("%s%04d.bmp", stopped ? "VCRainStopped" : "VCRainMoving", i);
+    return name;
+}
+
+class EndToEndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << "build Varnelix.exe first";
+        m_strStartupLog = CString(DRZ_VARNELIX_EXE).Left(CString(DRZ_VARNELIX_EXE).GetLength() - 12) +
+                          "VCRainError.txt";
+        ::DeleteFileA(m_strStartupLog);
+    }
+    void TearDown() override { ::DeleteFileA(m_strStartupLog); }
+
+    // A simulator folder with its marker file and the DX 10 (or DX 9) set.
+    CString MakeSimFolder(const CTempFolder& dir, bool dx9 = false, bool marker = true)
+    {
+        CString sim = dir / "FSX";
+        ::CreateDirectoryA(sim, nullptr);
+        ::CreateDirectoryA(sim + "\\Texture", nullptr);
+        if (marker)
+            WriteBytes(sim + "\\controls.dll", "MZ");
+        for (int i = 0; i < 16; ++i) {
+            for (bool stopped : {false, true}) {
+                CString name = TextureName(i, stopped);
+                CString source = CString(DRZ_PAYLOAD_DIR) + "\\" + (dx9 ? "DX9" : "") + name;
+                ::CopyFileA(source, sim + "\\Texture\\" + name, FALSE);
+            }
+        }
+        return sim;
+    }
+
+    static void SetSetupPath(const CString& strValue)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kFsxKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                    nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExA(key, "SetupPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.GetString()),
+                         static_cast<DWORD>(strValue.GetLength() + 1));
+        ::RegCloseKey(key);
+    }
+
+    static void ClearSetupPath()
+    {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kFsxKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            ::RegDeleteValueA(key, "SetupPath");
+            ::RegCloseKey(key);
+        }
+    }
+
+    static std::vector<CString> LogLines(const CString& strPath)
+    {
+        std::string text = ReadBytes(strPath);
+        std::vector<CString> lines;
+        size_t start = 0, pos;
+        while ((pos = text.find("\r\n", start)) != std::string::npos) {
+            lines.push_back(CString(text.substr(start, pos - start).c_str()));
+            start = pos + 2;
+        }
+        if (start < text.size())
+            lines.push_back(CString(text.substr(start).c_str()));
+        return lines;
+    }
+
+    // Runs the program on the folder until its scan has spoken; returns the dialog.
+    HWND StartAndWaitForScan(CProcessDriver& app, const char* pszVerdict)
+    {
+        EXPECT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+        HWND dlg = app.WaitForDialog(kMainCaption);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return nullptr;
+        EXPECT_TRUE(CProcessDriver::WaitUntil([&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == pszVerdict; }))
+            << "status line: " << CProcessDriver::ItemText(dlg, IDC_STATUS).GetString();
+        return dlg;
+    }
+
+    // Presses a switch button and answers its result box; returns the box's text.
+    CString SwitchAndConfirm(CProcessDriver& app, HWND dlg, int nButton)
+    {
+        CProcessDriver::Click(dlg, nButton);
+        HWND box = app.WaitForDialog(kBoxCaption, 120000);
+        EXPECT_NE(box, nullptr) << "no result box";
+        if (!box)
+            return CString();
+        CString text = MessageBoxText(box);
+        CProcessDriver::Click(box, IDOK);
+        EXPECT_TRUE(app.WaitForExit(20000)) << "the program ends after a switch";
+        return text;
+    }
+
+    CString m_strStartupLog;
+};
+
+} // namespace
+
+TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
+{
+    CTempFolder dir;
+    CString sim = MakeSimFolder(dir);
+    SetSetupPath(sim); // no trailing backslash in the registry
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kLoadBehaviorKey);
+
+    CProcessDriver app;
+    ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+    HWND dlg = app.WaitForDialog(kMainCaption);
+    ASSERT_NE(dlg, nullptr);
+    // Until the first tick the template's placeholders stand; the status line
+    // shows nothing (the log reset leaves it visible but empty).
+    EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INTRO), "m_strIntroText");
+    EXPECT_TRUE(!CProcessDriver::IsItemVisible(dlg, IDC_STATUS) || CProcessDriver::ItemText(dlg, IDC_STATUS) == "");
+
+    CString expected = "Flight Simulator X was found at:\n" + sim + "\\\nReady to format your RE Dovu Vovuzuri";
+    EXPECT_TRUE(CProcessDriver::WaitUntil(
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == expected; }, 10000))
+        << CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO).GetString();
+    EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTRUCTIONS),
+              "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to install the DX 9 "
+              "set.");
+    EXPECT_TRUE(CProcessDriver::WaitUntil(
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 10"; }, 10000));
+    EXPECT_TRUE(CProcessDriver::IsItemVisible(dlg, IDC_DX9));
+    EXPECT_TRUE(CProcessDriver::IsItemVisible(dlg, IDC_DX10));
+
+    DWORD value = 0, size = sizeof(value);
+    EXPECT_EQ(::RegGetValueA(HKEY_LOCAL_MACHINE, kLoadBehaviorKey, "LoadBehavior", RRF_RT_REG_DWORD, nullptr, &value,
+                             &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 88u);
+
+    std::vector<CString> log = LogLines(sim + "\\VCRainError.txt");
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0], "\t\t\tVC RAIN TEXTURES ERROR LOG");
+    EXPECT_EQ(log[1].Left(11), "\t\t\tCREATED ");
+    EXPECT_EQ(log[2], "This file executed in: " + CString(DRZ_VARNELIX_EXE).Left(CString(DRZ_VARNELIX_EXE).GetLength() - 12));
+    EXPECT_EQ(log[3], "Path to FS X: " + sim + "\\");
+    EXPECT_EQ(log[4], "");
+
+    // Closing ends the program without touching the textures.
+    ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(app.WaitForExit(10000));
+    EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
+}
+
+TEST_F(EndToEndTest, SwitchesToDx9AndBack)
+{
+    CTempFolder dir;
+    CString sim = MakeSimFolder(dir);
+    SetSetupPath(sim + "\\");
+    {
+        CProcessDriver app;
+        HWND dlg = StartAndWaitForScan(app, "Current VC Rain files are DX 10");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(SwitchAndConfirm(app, dlg, IDC_DX9), "All VC rain textures successfully formatted to DX 9");
+    }
+    for (int i = 0; i < 16; ++i) {
+        for (bool stopped : {false, true}) {
+            CString name = TextureName(i, stopped);
+            EXPECT_EQ(ReadBytes(sim + "\\Texture\\" + name), ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\DX9" + name))
+                << name.GetString();
+            EXPECT_FALSE(PathIsFile(sim + "\\Texture\\DX9" + name));
+            EXPECT_FALSE(PathIsFile(sim + "\\Texture\\" + name.Left(name.GetLength() - 4) + ".bak"));
+        }
+    }
+    EXPECT_EQ(LogLines(sim + "\\VCRainError.txt").size(), 5u) << "a successful run logs nothing";
+
+    {
+        CProcessDriver app;
+        HWND dlg = StartAndWaitForScan(app, "Current VC Rain files are DX 9");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(SwitchAndConfirm(app, dlg, IDC_DX10), "All VC rain textures successfully formatted to DX 10");
+    }
+    for (int i = 0; i < 16; ++i) {
+        for (bool stopped : {false, true}) {
+            CString name = TextureName(i, stopped);
+            EXPECT_EQ(FileSizeOf(sim + "\\Texture\\" + name), 154) << name.GetString();
+            EXPECT_EQ(FileSizeOf(sim + "\\Texture\\DX9" + name), 349594) << name.GetString();
+        }
+    }
+    EXPECT_EQ(LogLines(sim + "\\VCRainError.txt").size(), 5u);
+}
+
+TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
+{
+    CTempFolder dir;
+    SetSetupPath(MakeSimFolder(dir));
+    for (const char* args : {"", "/Embedding", "-automation"}) {
+        CProcessDriver app;
+        ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, args));
+        HWND dlg = app.WaitForDialog(kMainCaption);
+        ASSERT_NE(dlg, nullptr);
+        bool splashSeen = false;
+        CProcessDriver::WaitUntil(
+            [&]() {
+                for (HWND h : app.TopWindows()) {
+                    RECT rc;
+                    ::GetWindowRect(h, &rc);
+                    if (h != dlg && rc.right - rc.left == 499 && rc.bottom - rc.top == 320)
+                        splashSeen = true;
+                }
+                return splashSeen;
+            },
+            1500);
+        EXPECT_EQ(splashSeen, *args == '\0') << "arguments: " << args;
+        ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(app.WaitForExit(10000));
+    }
+}
+
+TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
+{
+    CTempFolder dir;
+    CString sim = MakeSimFolder(dir, false, /*marker*/ false);
+    ::CreateDirectoryA(dir / "Empty", nullptr);
+    ClearSetupPath();
+
+    struct Case
+    {
+        const char* what;
+        CString folder;        // empty: the user cancels
+        const char* failure;   // null: the main dialog opens
+    } cases[] = {
+        {"cancel", CString(), "The path to Microsoft Flight Simulator X could not be found.\nNo path was selected "
+                              "from the \"Browse\" menu!"},
+        {"no Texture folder", dir / "Empty",
+         "The path selected does not contain a Texture folder for Flight Simulator X.\n\nReinstallation of FS X may "
+         "be necessary."},
+        {"valid folder", sim, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProcessDriver app;
+        ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+        HWND pathDlg = app.WaitForDialog(kPathCaption);
+        ASSERT_NE(pathDlg, nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
+        if (c.folder.IsEmpty()) {
+            CProcessDriver::Click(pathDlg, IDCANCEL);
+        } else {
+            CProcessDriver::Click(pathDlg, IDC_BROWSE);
+            HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
+            ASSERT_NE(browser, nullptr);
+            ASSERT_TRUE(app.SelectBrowserFolder(browser, c.folder));
+            CProcessDriver::Click(browser, IDOK);
+            ASSERT_TRUE(CProcessDriver::WaitUntil([&]() { return ::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)); }));
+            EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE), c.folder);
+            CProcessDriver::Click(pathDlg, IDOK);
+        }
+        if (c.failure) {
+            HWND box = app.WaitForDialog(kCannotProceed);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(MessageBoxText(box), c.failure);
+            EXPECT_TRUE(app.WaitForDialog(kMainCaption, 300) == nullptr);
+            CProcessDriver::Click(box, IDOK);
+            EXPECT_TRUE(app.WaitForExit(10000));
+            EXPECT_NE(ReadBytes(m_strStartupLog).find(CString(c.failure).Left(40).GetString()), std::string::npos)
+                << "the reason is logged beside the program";
+        } else {
+            HWND dlg = app.WaitForDialog(kMainCaption);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_TRUE(CProcessDriver::WaitUntil(
+                [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 10"; }));
+            ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+            EXPECT_TRUE(app.WaitForExit(10000));
+        }
+    }
+}
+
+TEST_F(EndToEndTest, DamagedArchiveOffersNoSwitch)
+{
+    CTempFolder dir;
+    CString sim = MakeSimFolder(dir);
+    SetSetupPath(sim);
+    std::string exe = ReadBytes(DRZ_VARNELIX_EXE);
+    CString cut = dir / "Varnelix.exe";
+    WriteBytes(cut, exe.substr(0, exe.size() - 100));
+
+    CProcessDriver app;
+    ASSERT_TRUE(app.Start(cut, "/Embedding"));
+    HWND box = app.WaitForDialog("Installation cannot proceed!");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "The byte count for the internal archive of this installer is incomplete.\n\nThe "
+                                   "most likely cause is an incomplete file download.");
+    CProcessDriver::Click(box, IDOK);
+    HWND dlg = app.WaitForDialog(kMainCaption);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(CProcessDriver::WaitUntil(
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == "THIS INSTALLER HAS FAILED TO INITIALIZE!"; }));
+    ::Sleep(2500); // past the ticks that would show the welcome texts and scan
+    EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO), "THIS INSTALLER HAS FAILED TO INITIALIZE!");
+    EXPECT_FALSE(CProcessDriver::IsItemVisible(dlg, IDC_DX9));
+    EXPECT_FALSE(CProcessDriver::IsItemVisible(dlg, IDC_DX10));
+    ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(app.WaitForExit(10000));
+    EXPECT_NE(ReadBytes(sim + "\\VCRainError.txt").find("THIS INSTALLER HAS FAILED TO INITIALIZE!"), std::string::npos);
+    EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
+}

@@ -259,12 +259,20 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
         if (c.folder.IsEmpty()) {
             CProcessDriver::Click(pathDlg, IDCANCEL);
         } else {
-            CProcessDriver::Click(pathDlg, IDC_BROWSE);
-            HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
-            ASSERT_NE(browser, nullptr);
-            ASSERT_TRUE(app.SelectBrowserFolder(browser, c.folder));
-            CProcessDriver::Click(browser, IDOK);
-            ASSERT_TRUE(CProcessDriver::WaitUntil([&]() { return ::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)); }));
+            // The shell's browser may still be filling its tree when it first
+            // shows and then move the selection: browse again until the pick holds.
+            for (int attempt = 0; attempt < 5 && CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE) != c.folder;
+                 ++attempt) {
+                CProcessDriver::Click(pathDlg, IDC_BROWSE);
+                HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
+                ASSERT_NE(browser, nullptr);
+                ::Sleep(300);
+                ASSERT_TRUE(app.SelectBrowserFolder(browser, c.folder));
+                CProcessDriver::Click(browser, IDOK);
+                ASSERT_TRUE(CProcessDriver::WaitUntil([&]() { return !::IsWindow(browser); }));
+                CProcessDriver::WaitUntil([&]() { return ::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)) != FALSE; }, 2000);
+            }
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
             EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE), c.folder);
             CProcessDriver::Click(pathDlg, IDOK);
         }

@@ -6,11 +6,7 @@ void CSwitcherDlg::ScanTextureState()
     const CString strFolder = TextureFolderOf(m_strFsxPath);
     m_nStage = STAGE_IDLE;
 
-    m_progress.ShowWindow(SW_SHOW);
-    m_progress.SetRange(0, kTexturePairs);
-    m_progress.SetPos(0);
-    m_progress.SetStep(1);
-    m_progress.SetShowText(TRUE);
+    ReadyProgressBar();
     m_status.SetWindowText("Scanning Files...");
 
     // Only the moving textures are measured. A file that will not open

@@ -198,15 +198,20 @@ void CSwitcherDlg::ShowTexts()
     UpdateData(FALSE);
 }
 
-void CSwitcherDlg::BeginSwitch()
+void CSwitcherDlg::ReadyProgressBar()
 {
-    m_nStage = STAGE_SWITCHING;
-    m_bSwitchRunning = true;
     m_progress.ShowWindow(SW_SHOW);
     m_progress.SetRange(0, kTexturePairs);
     m_progress.SetPos(0);
     m_progress.SetStep(1);
     m_progress.SetShowText(TRUE);
+}
+
+void CSwitcherDlg::BeginSwitch()
+{
+    m_nStage = STAGE_SWITCHING;
+    m_bSwitchRunning = true;
+    ReadyProgressBar();
 }
 
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)

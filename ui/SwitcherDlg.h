@@ -78,7 +78,9 @@ private:
     // it) must not start a second switch inside the first, nor one after a
     // failed archive check.
     bool CanStartSwitch() const { return !m_bSwitchRunning && !m_bArchiveFailed; }
-    // Readies the bar for sixteen steps and shows the in-progress texts.
+    // Shows the bar at 0 of sixteen steps with its percentage.
+    void ReadyProgressBar();
+    // Marks the switch as running and readies the bar.
     void BeginSwitch();
     // Hides the bar and status line, shows the result box, ends as if OK was pressed.
     void EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure);

@@ -280,6 +280,8 @@ struct CBreakdown
     double dFormat9 = 0;        // FormatTextureToDx9 for the 32 textures
     double dExtract10Plain = 0; // the restore's 32 patterns (64 files), no notifications
     double dExtract10Notify = 0;
+    double dStatus32 = 0;       // the handler's status-line change for 32 entries, nothing extracted
+    double dPump = 0;           // one pump of an empty message queue
 };
 
 CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CString& strScratch)
@@ -310,7 +312,19 @@ CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CSt
         result.dExtract9Pump = extractAll("x9pump", "DX9", &PumpOnly);
         result.dExtract10Plain = extractAll("x10plain", "", nullptr);
         result.dExtract10Notify = extractAll("x10notify", "", &CSwitcherDlg::OnExtractProgress);
-        const double t0 = Now();
+        CInstallerArchive& archive = dlg.GetArchive();
+        if (archive.ReadDirectory(strExe) != ARC_OK)
+            Fail("no archive in", strExe);
+        double t0 = Now();
+        for (int i = 0; i < 32; ++i)
+            CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_BEGIN, const_cast<CArchiveEntry*>(&archive.GetEntry(i)), nDlg);
+        result.dStatus32 = Now() - t0;
+        const int kPumps = 1000;
+        t0 = Now();
+        for (int i = 0; i < kPumps; ++i)
+            PumpOnly(ARCEVT_PROGRESS, nullptr, 0);
+        result.dPump = (Now() - t0) / kPumps;
+        t0 = Now();
         for (const CString& strBase : order) {
             if (!dlg.FormatTextureToDx9(strBase, "DX9"))
                 Fail("FormatTextureToDx9 failed for", strBase);
@@ -432,7 +446,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<double> x9Plain, x9Notify, x9Pump, format9, x10Plain, x10Notify;
+    std::vector<double> x9Plain, x9Notify, x9Pump, format9, x10Plain, x10Notify, status32, pump;
     for (int nRound = 0; nRound < kBreakdownRounds; ++nRound) {
         CString strSim;
         strSim.Format("%s\\part%d\\", strRoot.GetString(), nRound);
@@ -445,6 +459,8 @@ int main(int argc, char** argv)
         x9Plain.push_back(part.dExtract9Plain);
         x9Notify.push_back(part.dExtract9Notify);
         x9Pump.push_back(part.dExtract9Pump);
+        status32.push_back(part.dStatus32);
+        pump.push_back(part.dPump);
         format9.push_back(part.dFormat9);
         x10Plain.push_back(part.dExtract10Plain);
         x10Notify.push_back(part.dExtract10Notify);
@@ -465,6 +481,8 @@ int main(int argc, char** argv)
     std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x9Notify) * 1e3);
     std::printf("  the same with a handler that only pumps messages   %8.1f ms\n", Median(x9Pump) * 1e3);
     std::printf("  FormatTextureToDx9 for the 32 textures             %8.1f ms\n", Median(format9) * 1e3);
+    std::printf("  the handler's status-line change for 32 entries    %8.1f ms\n", Median(status32) * 1e3);
+    std::printf("  one pump of an empty message queue                 %8.1f us\n", Median(pump) * 1e6);
     std::printf("  restore's 32 patterns (64 files), no notifications %8.1f ms\n", Median(x10Plain) * 1e3);
     std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x10Notify) * 1e3);
     return 0;

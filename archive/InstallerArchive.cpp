@@ -343,7 +343,8 @@ UINT CInstallerArchive::GetPercentDone() const
 {
     const UINT32 nConsumed = m_zstream.total_in;
     const UINT32 nSize = m_nCurrentCompressedSize;
-    if (nSize == 0)
+    // A damaged record can give less than the stream holds; the event promises at most 100.
+    if (nSize == 0 || nConsumed >= nSize)
         return 100;
     // Large streams divide first so that nothing overflows 32 bits.
     if (nSize <= 10000000)

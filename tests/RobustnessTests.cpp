@@ -1,0 +1,634 @@
+// Damaged copies of the built program, failing textures in the middle of a
+// DX 9 switch, and awkward old logs at start-up.
+#include "archive/InstallerArchive.h"
+#include "framework/FileException.h"
+#include "res/resource.h"
+#include "tests/GuardedHeap.h"
+#include "tests/TestSupport.h"
+#include "textures/TexturePaths.h"
+#include "ui/SwitcherDlg.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const char kMarker[] = "!KVX_INSTALLER!";
+const size_t kMarkerLength = 15;
+const size_t kTrailerLength = 4 + 3 + kMarkerLength; // count, version, marker
+const size_t kSearchWindow = 3000;
+
+UINT32 U32At(const std::string& bytes, size_t nPos)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + nPos;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<UINT32>(p[3]) << 24;
+}
+
+// Deterministic, so a failure reproduces; independent of the library's engines.
+class CRandom
+{
+public:
+    explicit CRandom(uint32_t nSeed) : m_n(nSeed ? nSeed : 1) {}
+    uint32_t Next()
+    {
+        m_n ^= m_n << 13;
+        m_n ^= m_n >> 17;
+        m_n ^= m_n << 5;
+        return m_n;
+    }
+    size_t Below(size_t n) { return n ? Next() % n : 0; }
+
+private:
+    uint32_t m_n;
+};
+
+struct SRecord
+{
+    std::string name;
+    UINT32 offset;
+    UINT32 size;
+    UINT32 compressed;
+};
+
+// The built program, read once, with its directory parsed here rather
+// than by the reader under test.
+struct SImage
+{
+    std::string bytes;
+    std::vector<SRecord> records; // in directory order
+    size_t streamsStart = 0;      // first byte of the first stream
+    size_t streamsEnd = 0;        // one past the last stream
+    size_t directoryStart = 0;    // first byte of record 0
+    size_t countPos = 0;          // first byte of the count
+    std::string error;            // why the image is unusable, if it is
+
+    // The directory and trailer as they stand at the end of the file.
+    std::string Tail() const { return bytes.substr(directoryStart); }
+    const SRecord* AtOffset(UINT32 nOffset) const
+    {
+        for (const SRecord& r : records)
+            if (r.offset == nOffset)
+                return &r;
+        return nullptr;
+    }
+};
+
+const SImage& Image()
+{
+    static SImage s_image;
+    static bool s_bLoaded = false;
+    if (s_bLoaded)
+        return s_image;
+    s_bLoaded = true;
+    SImage& im = s_image;
+    im.bytes = ReadBytes(DRZ_VARNELIX_EXE);
+    const size_t n = im.bytes.size();
+    if (n < kTrailerLength || im.bytes.compare(n - kMarkerLength, kMarkerLength, kMarker) != 0 ||
+        im.bytes.compare(n - kMarkerLength - 3, 3, "4.0") != 0) {
+        im.error = "no trailer at the end of " DRZ_VARNELIX_EXE;
+        return im;
+    }
+    im.countPos = n - kTrailerLength;
+    const UINT32 nCount = U32At(im.bytes, im.countPos);
+    size_t p = im.countPos;
+    im.records.resize(nCount);
+    for (size_t i = nCount; i-- > 0;) {
+        if (p < 16 || U32At(im.bytes, p - 4) > p - 16) {
+            im.error = "the directory of " DRZ_VARNELIX_EXE " runs past its start";
+            return im;
+        }
+        const UINT32 nName = U32At(im.bytes, p - 4);
+        p -= 4 + nName;
+        SRecord& r = im.records[i];
+        r.name = im.bytes.substr(p, nName);
+        p -= 12;
+        r.offset = U32At(im.bytes, p);
+        r.size = U32At(im.bytes, p + 4);
+        r.compressed = U32At(im.bytes, p + 8);
+    }
+    im.directoryStart = p;
+    im.streamsStart = n;
+    for (const SRecord& r : im.records) {
+        im.streamsStart = std::min<size_t>(im.streamsStart, r.offset);
+        im.streamsEnd = std::max<size_t>(im.streamsEnd, r.offset + r.compressed);
+    }
+    if (nCount != 65 || im.streamsEnd != im.directoryStart)
+        im.error = "the directory of " DRZ_VARNELIX_EXE " is not the one the packer writes";
+    return im;
+}
+
+const std::string& Payload(const std::string& strName)
+{
+    static std::map<std::string, std::string> s_files;
+    auto it = s_files.find(strName);
+    if (it == s_files.end())
+        it = s_files.emplace(strName, ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName.c_str())).first;
+    return it->second;
+}
+
+// The image and its payload are what every archive test below compares with.
+#define REQUIRE_IMAGE()                                                                                 \
+    do {                                                                                                \
+        ASSERT_EQ(Image().error, "");                                                                   \
+        for (const SRecord& r : Image().records)                                                        \
+            ASSERT_EQ(Payload(r.name).size(), r.size) << r.name << " in " DRZ_PAYLOAD_DIR;              \
+    } while (0)
+
+// One file that the tests damage in place: written once from the image,
+// then patched, cut and given new ends with small writes.
+class CWorkingCopy
+{
+public:
+    explicit CWorkingCopy(const CString& strPath) : m_strPath(strPath)
+    {
+        m_h = ::CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_h != INVALID_HANDLE_VALUE)
+            WriteAt(0, Image().bytes);
+        m_nSize = Image().bytes.size();
+    }
+    ~CWorkingCopy()
+    {
+        if (m_h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_h);
+    }
+    CWorkingCopy(const CWorkingCopy&) = delete;
+    CWorkingCopy& operator=(const CWorkingCopy&) = delete;
+
+    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    const CString& Path() const { return m_strPath; }
+    size_t Size() const { return m_nSize; }
+
+    void WriteAt(size_t nPos, const std::string& bytes)
+    {
+        ::SetFilePointer(m_h, static_cast<LONG>(nPos), nullptr, FILE_BEGIN);
+        DWORD nWritten = 0;
+        ASSERT_TRUE(::WriteFile(m_h, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr));
+        ASSERT_EQ(nWritten, bytes.size());
+        m_nSize = std::max(m_nSize, nPos + bytes.size());
+    }
+    void Cut(size_t nLength)
+    {
+        ::SetFilePointer(m_h, static_cast<LONG>(nLength), nullptr, FILE_BEGIN);
+        ASSERT_TRUE(::SetEndOfFile(m_h));
+        m_nSize = nLength;
+    }
+    // The first nLength bytes as they are, then the given bytes, then the end.
+    void ReplaceFrom(size_t nLength, const std::string& bytes)
+    {
+        WriteAt(nLength, bytes);
+        Cut(nLength + bytes.size());
+    }
+
+private:
+    CString m_strPath;
+    HANDLE m_h = INVALID_HANDLE_VALUE;
+    size_t m_nSize = 0;
+};
+
+// Which bytes of a copy may differ from the built program.
+struct SDamage
+{
+    size_t nChangedFrom = ~size_t(0); // every byte from here on
+    std::vector<size_t> positions;    // and these
+
+    bool Touches(size_t nBegin, size_t nEnd) const
+    {
+        if (nEnd > nChangedFrom)
+            return true;
+        for (size_t p : positions)
+            if (p >= nBegin && p < nEnd)
+                return true;
+        return false;
+    }
+};
+
+// Counts across all copies of a test, to show the damage reached both the
+// reader's and the extraction's failure paths.
+struct SStats
+{
+    std::map<int, int> reads;  // ReadDirectory result -> copies
+    int nDamagedFailed = 0;    // damaged entries that failed
+    int nDamagedDone = 0;      // damaged entries that still inflated to their payload
+    int nIntactDone = 0;       // untouched entries that were extracted
+
+    std::string Text() const
+    {
+        std::ostringstream out;
+        out << "ReadDirectory:";
+        for (const auto& r : reads)
+            out << " " << r.first << " x" << r.second;
+        out << "; damaged entries failed " << nDamagedFailed << ", inflated intact " << nDamagedDone
+            << "; untouched entries extracted " << nIntactDone;
+        return out.str();
+    }
+};
+
+std::string Describe(const CArchiveEntry& e)
+{
+    std::ostringstream out;
+    out << "entry \"" << e.GetName().GetString() << "\" (offset " << e.GetDataOffset() << ", size "
+        << e.GetUncompressedSize() << ", compressed " << e.GetCompressedSize() << ")";
+    return out.str();
+}
+
+// True when the record is one of the image's and its stream bytes are untouched.
+bool IsIntact(const CArchiveEntry& e, const SDamage& damage)
+{
+    const SRecord* r = Image().AtOffset(e.GetDataOffset());
+    return r && r->name == e.GetName().GetString() && r->size == e.GetUncompressedSize() &&
+           r->compressed == e.GetCompressedSize() && !damage.Touches(r->offset, size_t(r->offset) + r->compressed);
+}
+
+CString FullPath(const CString& strPath)
+{
+    char szFull[MAX_PATH * 2] = {0};
+    const DWORD n = ::GetFullPathNameA(strPath, sizeof(szFull), szFull, nullptr);
+    return n && n < sizeof(szFull) ? CString(szFull) : strPath;
+}
+
+int CountFiles(const CString& strFolder)
+{
+    int n = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(strFolder + "\\*", &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            n += CountFiles(strFolder + "\\" + data.cFileName);
+        else
+            ++n;
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    return n;
+}
+
+// Checks one damaged copy: the reader's result under both heap guards, and
+// when it loads a directory, extraction of the damaged entries and of one
+// untouched entry, verified at every notification.
+class CCopyChecker
+{
+public:
+    CCopyChecker(const CString& strScratch, SStats& stats) : m_strScratch(strScratch), m_stats(stats)
+    {
+        CGuardedHeap guard(CGuardedHeap::GUARD_AFTER);
+        m_pArchive.reset(new CInstallerArchive);
+    }
+
+    // The reader's result; a file error or a disagreement is a failure.
+    int Read(const CString& strPath, const std::string& context)
+    {
+        int results[2] = {0, 0};
+        const CGuardedHeap::Side sides[2] = {CGuardedHeap::GUARD_AFTER, CGuardedHeap::GUARD_BEFORE};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                CGuardedHeap guard(sides[i]);
+                results[i] = m_pArchive->ReadDirectory(strPath);
+            } catch (const CFileException& e) {
+                ADD_FAILURE() << context << ": ReadDirectory raised a file error, cause " << e.m_cause;
+                return -1;
+            }
+        }
+        EXPECT_EQ(results[0], results[1]) << context;
+        const int nResult = results[1];
+        ++m_stats.reads[nResult];
+        EXPECT_TRUE(nResult == ARC_OK || nResult == ARC_BAD_TRAILER || nResult == ARC_NO_ENTRIES)
+            << context << ": ReadDirectory gave " << nResult;
+        if (nResult != ARC_OK) {
+            EXPECT_EQ(m_pArchive->GetEntryCount(), 0) << context;
+        }
+        return nResult;
+    }
+
+    // Reads the copy and, when its directory loads, extracts some entries.
+    int Check(const CString& strPath, const SDamage& damage, CRandom& random, size_t nMaxDamaged,
+              const std::string& context)
+    {
+        const int nResult = Read(strPath, context);
+        if (nResult == ARC_OK)
+            ExtractSome(strPath, damage, random, nMaxDamaged, context);
+        return nResult;
+    }
+
+    // After a Read that loaded the directory: extracts up to nMaxDamaged
+    // damaged entries and one untouched entry.
+    void ExtractSome(const CString& strPath, const SDamage& damage, CRandom& random, size_t nMaxDamaged,
+                     const std::string& context)
+    {
+        std::vector<int> damaged, intact;
+        for (int i = 0; i < m_pArchive->GetEntryCount(); ++i)
+            (IsIntact(m_pArchive->GetEntry(i), damage) ? intact : damaged).push_back(i);
+        std::vector<CString> patterns;
+        while (!damaged.empty() && patterns.size() < nMaxDamaged) {
+            const size_t k = random.Below(damaged.size());
+            patterns.push_back(m_pArchive->GetEntry(damaged[k]).GetName());
+            damaged.erase(damaged.begin() + static_cast<long>(k));
+        }
+        if (!intact.empty())
+            patterns.push_back(m_pArchive->GetEntry(intact[random.Below(intact.size())]).GetName());
+        Extract(strPath, patterns, damage, context);
+    }
+
+    void Extract(const CString& strPath, const std::vector<CString>& patterns, const SDamage& damage,
+                 const std::string& context)
+    {
+        const CString strDest = m_strScratch + "out";
+        ::CreateDirectoryA(strDest, nullptr);
+        m_pArchive->SetArchivePath(strPath);
+        m_pDamage = &damage;
+        m_context = context;
+        std::set<std::string> doneFiles;
+        for (const CString& strPattern : patterns) {
+            m_events.clear();
+            m_strDest = strDest + "\\";
+            int nResult = 0;
+            try {
+                CGuardedHeap guard(CGuardedHeap::GUARD_AFTER);
+                nResult = m_pArchive->ExtractMatching(strDest, strPattern, &CCopyChecker::OnEvent,
+                                                      reinterpret_cast<UINT_PTR>(this));
+            } catch (const CFileException& e) {
+                ADD_FAILURE() << context << ": extracting \"" << strPattern.GetString()
+                              << "\" raised a file error, cause " << e.m_cause;
+                continue;
+            }
+            CheckEvents(nResult, strPattern, doneFiles);
+        }
+        EXPECT_LE(CountFiles(strDest), static_cast<int>(doneFiles.size()))
+            << context << ": files are left that no entry finished";
+        RemoveTree(strDest);
+    }
+
+private:
+    struct SEvent
+    {
+        int nEvent;
+        const CArchiveEntry* pEntry;
+        bool bIntact;
+        CString strPath;
+    };
+
+    static void OnEvent(int nEvent, void* pData, UINT_PTR nUserData)
+    {
+        CCopyChecker* self = reinterpret_cast<CCopyChecker*>(nUserData);
+        if (nEvent == ARCEVT_PROGRESS) {
+            const int nPercent = *static_cast<int*>(pData);
+            EXPECT_TRUE(nPercent >= 0 && nPercent <= 100) << self->m_context << ": progress " << nPercent;
+            return;
+        }
+        const CArchiveEntry& e = *static_cast<CArchiveEntry*>(pData);
+        SEvent ev{nEvent, &e, IsIntact(e, *self->m_pDamage), FullPath(self->m_strDest + e.GetName())};
+        self->m_events.push_back(ev);
+        if (nEvent != ARCEVT_FILE_DONE)
+            return;
+        // The output is closed before this notification: it must be the
+        // payload of the stream the entry points at, byte for byte.
+        const SRecord* r = Image().AtOffset(e.GetDataOffset());
+        const std::string bytes = ReadBytes(ev.strPath);
+        if (!r || bytes != Payload(r->name)) {
+            ADD_FAILURE() << self->m_context << ": " << Describe(e) << " reported done, but its file ("
+                          << bytes.size() << " bytes) is not "
+                          << (r ? "the payload " + r->name : std::string("any payload"));
+        }
+    }
+
+    void CheckEvents(int nResult, const CString& strPattern, std::set<std::string>& doneFiles)
+    {
+        const std::string what = m_context + ", pattern \"" + strPattern.GetString() + "\"";
+        EXPECT_TRUE(nResult == ARC_OK || nResult == ARC_WRITE_ERROR) << what << ": result " << nResult;
+        int nFailed = 0;
+        std::set<std::string> failedFiles;
+        for (size_t i = 0; i < m_events.size(); ++i) {
+            if (m_events[i].nEvent != ARCEVT_FILE_BEGIN)
+                continue;
+            const SEvent& begin = m_events[i];
+            const bool bDone = i + 1 < m_events.size() && m_events[i + 1].nEvent == ARCEVT_FILE_DONE &&
+                               m_events[i + 1].pEntry == begin.pEntry;
+            std::string path = begin.strPath.GetString();
+            std::transform(path.begin(), path.end(), path.begin(), ::tolower);
+            if (bDone) {
+                doneFiles.insert(path);
+                failedFiles.erase(path);
+                ++(begin.bIntact ? m_stats.nIntactDone : m_stats.nDamagedDone);
+            } else {
+                ++nFailed;
+                failedFiles.insert(path);
+                ++m_stats.nDamagedFailed;
+                EXPECT_FALSE(begin.bIntact) << what << ": the untouched " << Describe(*begin.pEntry) << " failed";
+            }
+        }
+        EXPECT_EQ(nResult == ARC_OK, nFailed == 0) << what << ": result " << nResult << " after " << nFailed
+                                                   << " failed entries";
+        for (const std::string& path : failedFiles) {
+            EXPECT_FALSE(PathIsFile(path.c_str())) << what << ": a failed entry left " << path;
+        }
+    }
+
+    CString m_strScratch;
+    SStats& m_stats;
+    std::unique_ptr<CInstallerArchive> m_pArchive;
+    const SDamage* m_pDamage = nullptr;
+    std::string m_context;
+    CString m_strDest;
+    std::vector<SEvent> m_events;
+};
+
+// Whether the first nLength bytes hold the marker near enough to their end
+// for the reader to find it (a byte of slack: only then is 1001 not certain).
+bool MarkerInWindow(const std::string& bytes, size_t nLength)
+{
+    const size_t nFirst = nLength > kSearchWindow + 1 ? nLength - kSearchWindow - 1 : 0;
+    const size_t nAt = bytes.find(kMarker, nFirst, kMarkerLength);
+    return nAt != std::string::npos && nAt + kMarkerLength <= nLength;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the guard itself
+
+TEST(GuardedHeapTest, AByteBeyondEitherEndOfABlockIsInaccessible)
+{
+    {
+        CGuardedHeap guard(CGuardedHeap::GUARD_AFTER);
+        std::vector<BYTE> block(8192);
+        EXPECT_FALSE(::IsBadReadPtr(block.data() + 8191, 1));
+        EXPECT_TRUE(::IsBadReadPtr(block.data() + 8192, 1));
+    }
+    {
+        CGuardedHeap guard(CGuardedHeap::GUARD_BEFORE);
+        std::vector<BYTE> block(100);
+        EXPECT_FALSE(::IsBadReadPtr(block.data(), 1));
+        EXPECT_TRUE(::IsBadReadPtr(block.data() - 1, 1));
+    }
+    std::vector<BYTE> unguarded(8192);
+    EXPECT_FALSE(::IsBadReadPtr(unguarded.data(), unguarded.size()));
+}
+
+// ---------------------------------------------------------------- cut copies of the program
+
+TEST(CutProgramTest, EveryCutWithinTheLastFourKilobytes)
+{
+    REQUIRE_IMAGE();
+    const SImage& im = Image();
+    CTempFolder scratch;
+    CWorkingCopy copy(scratch / "cut.exe");
+    ASSERT_TRUE(copy.IsOpen());
+    SStats stats;
+    CCopyChecker checker(scratch.Path(), stats);
+    CRandom random(4096);
+
+    // Shortest last: each cut only takes bytes away from the one before.
+    for (size_t nCut = 1; nCut <= 4096 && !HasFatalFailure(); ++nCut) {
+        const size_t nLength = im.bytes.size() - nCut;
+        copy.Cut(nLength);
+        std::ostringstream context;
+        context << "cut to " << nLength << " bytes (" << nCut << " taken off)";
+        const int nResult = checker.Read(copy.Path(), context.str());
+        if (!MarkerInWindow(im.bytes, nLength)) {
+            EXPECT_EQ(nResult, ARC_BAD_TRAILER) << context.str();
+        } else if (nResult == ARC_OK) {
+            SDamage damage;
+            damage.nChangedFrom = nLength;
+            checker.Check(copy.Path(), damage, random, 3, context.str());
+        }
+    }
+    // Streams cut short at every length of the last 4 KB before the
+    // directory, with directory and trailer put back behind them.
+    copy.ReplaceFrom(im.bytes.size() - 4096, im.bytes.substr(im.bytes.size() - 4096));
+    ASSERT_EQ(ReadBytes(copy.Path()) == im.bytes, true) << "the copy was not put back";
+    const std::string tail = im.Tail();
+    int nLoaded = 0;
+    for (size_t nLength = im.directoryStart; nLength-- > im.directoryStart - 4096 && !HasFatalFailure();) {
+        copy.ReplaceFrom(nLength, tail);
+        std::ostringstream context;
+        context << "streams cut at " << nLength << ", directory and trailer behind them";
+        bool bAllInside = true;
+        for (const SRecord& r : im.records)
+            bAllInside = bAllInside && size_t(r.offset) + r.compressed <= copy.Size();
+        SDamage damage;
+        damage.nChangedFrom = nLength;
+        const int nResult = checker.Read(copy.Path(), context.str());
+        EXPECT_EQ(nResult, bAllInside ? ARC_OK : ARC_BAD_TRAILER) << context.str();
+        nLoaded += nResult == ARC_OK;
+        // Every 8th length also gets extractions.
+        if (nResult == ARC_OK && (im.directoryStart - nLength) % 8 == 1)
+            checker.ExtractSome(copy.Path(), damage, random, 2, context.str());
+    }
+    EXPECT_GT(nLoaded, 0) << "no cut left every stream inside the file";
+    EXPECT_GT(stats.nDamagedFailed, 0);
+    EXPECT_GT(stats.nIntactDone, 0);
+    std::printf("[ stats    ] %s\n", stats.Text().c_str());
+}
+
+TEST(CutProgramTest, TwoHundredCutsAcrossTheArchive)
+{
+    REQUIRE_IMAGE();
+    const SImage& im = Image();
+    CTempFolder scratch;
+    CWorkingCopy copy(scratch / "cut.exe");
+    ASSERT_TRUE(copy.IsOpen());
+    SStats stats;
+    CCopyChecker checker(scratch.Path(), stats);
+    CRandom random(200);
+
+    const std::string trailer = im.bytes.substr(im.countPos);
+    const std::string tail = im.Tail();
+    const size_t nSpan = im.bytes.size() - im.streamsStart;
+    std::vector<size_t> lengths;
+    for (size_t k = 0; k < 200; ++k)
+        lengths.push_back(im.streamsStart + k * nSpan / 200 + random.Below(nSpan / 200));
+    // Longest first: each step writes behind a point that is still original below it.
+    std::sort(lengths.rbegin(), lengths.rend());
+    for (size_t nLength : lengths) {
+        if (HasFatalFailure())
+            break;
+        SDamage damage;
+        damage.nChangedFrom = nLength;
+        std::ostringstream at;
+        at << nLength;
+
+        copy.Cut(nLength);
+        const int nCut = checker.Read(copy.Path(), "cut at " + at.str());
+        if (!MarkerInWindow(im.bytes, nLength)) {
+            EXPECT_EQ(nCut, ARC_BAD_TRAILER) << "cut at " << nLength;
+        }
+
+        // The trailer alone behind the cut: the walk runs over stream bytes.
+        copy.ReplaceFrom(nLength, trailer);
+        checker.Check(copy.Path(), damage, random, 3, "cut at " + at.str() + ", trailer behind it");
+
+        // The whole directory behind the cut: records point past the streams.
+        if (nLength < im.directoryStart) {
+            copy.ReplaceFrom(nLength, tail);
+            checker.Check(copy.Path(), damage, random, 3, "cut at " + at.str() + ", directory behind it");
+        }
+    }
+    EXPECT_GT(stats.reads[ARC_BAD_TRAILER], 0);
+    std::printf("[ stats    ] %s\n", stats.Text().c_str());
+}
+
+// ---------------------------------------------------------------- random damage
+
+TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
+{
+    REQUIRE_IMAGE();
+    const SImage& im = Image();
+    CTempFolder scratch;
+    CWorkingCopy copy(scratch / "damaged.exe");
+    ASSERT_TRUE(copy.IsOpen());
+    SStats stats;
+    CCopyChecker checker(scratch.Path(), stats);
+    CRandom random(20240611);
+
+    for (int nCopy = 0; nCopy < 500 && !HasFatalFailure(); ++nCopy) {
+        SDamage damage;
+        std::ostringstream context;
+        context << "copy " << nCopy << ", changed";
+        const size_t nChanges = 1 + random.Below(3);
+        std::vector<std::pair<size_t, std::string>> originals;
+        for (size_t c = 0; c < nChanges; ++c) {
+            size_t nPos;
+            const size_t nWhere = random.Below(100);
+            if (nWhere < 55) {
+                // A stream: its header, its Adler-32 tail, or anywhere in it.
+                const SRecord& r = im.records[random.Below(im.records.size())];
+                const size_t nKind = random.Below(4);
+                if (nKind == 0)
+                    nPos = r.offset + random.Below(2);
+                else if (nKind == 1)
+                    nPos = r.offset + r.compressed - 1 - random.Below(4);
+                else
+                    nPos = r.offset + random.Below(r.compressed);
+            } else if (nWhere < 90) {
+                nPos = im.directoryStart + random.Below(im.countPos - im.directoryStart);
+            } else {
+                nPos = im.countPos + random.Below(kTrailerLength);
+            }
+            const char chOld = im.bytes[nPos];
+            const char chNew = static_cast<char>(chOld ^ static_cast<char>(1 + random.Below(255)));
+            originals.emplace_back(nPos, std::string(1, chOld));
+            copy.WriteAt(nPos, std::string(1, chNew));
+            damage.positions.push_back(nPos);
+            context << " byte " << nPos << " " << (static_cast<unsigned>(chOld) & 0xFF) << "->"
+                    << (static_cast<unsigned>(chNew) & 0xFF);
+        }
+        checker.Check(copy.Path(), damage, random, 3, context.str());
+        // Put the program back the other way round, so a byte changed twice ends as it began.
+        for (auto it = originals.rbegin(); it != originals.rend(); ++it)
+            copy.WriteAt(it->first, it->second);
+    }
+    EXPECT_EQ(ReadBytes(copy.Path()) == im.bytes, true) << "the copy was not put back";
+    EXPECT_GT(stats.reads[ARC_BAD_TRAILER], 0);
+    EXPECT_GT(stats.reads[ARC_OK], 0);
+    EXPECT_GT(stats.nDamagedFailed, 0);
+    EXPECT_GT(stats.nIntactDone, 0);
+    std::printf("[ stats    ] %s\n", stats.Text().c_str());
+}

@@ -632,3 +632,378 @@ TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
     EXPECT_GT(stats.nIntactDone, 0);
     std::printf("[ stats    ] %s\n", stats.Text().c_str());
 }
+
+// ---------------------------------------------------------------- the main dialog on awkward folders
+
+namespace {
+
+const char kResultCaption[] = "RE Dovu Vovuzuri";
+const char kDx9Failed[] = "Unable to format VC rain textures to DX 9";
+const char kDx9Succeeded[] = "All VC rain textures successfully formatted to DX 9";
+
+// Closes every message box of this thread as soon as a modal loop lets its
+// timer through, and keeps what each said.
+class CBoxRecorder
+{
+public:
+    struct SBox
+    {
+        std::string caption;
+        std::string text;
+    };
+
+    CBoxRecorder()
+    {
+        s_pActive = this;
+        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxRecorder::OnTick);
+    }
+    ~CBoxRecorder()
+    {
+        ::KillTimer(nullptr, m_nTimer);
+        s_pActive = nullptr;
+    }
+    CBoxRecorder(const CBoxRecorder&) = delete;
+    CBoxRecorder& operator=(const CBoxRecorder&) = delete;
+
+    std::vector<SBox> boxes;
+
+private:
+    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
+    {
+        char szClass[16] = {0};
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF))
+            return TRUE;
+        reinterpret_cast<CBoxRecorder*>(lParam)->boxes.push_back(
+            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString()});
+        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_pActive)
+            ::EnumThreadWindows(::GetCurrentThreadId(), &CBoxRecorder::CloseIfBox,
+                                reinterpret_cast<LPARAM>(s_pActive));
+    }
+
+    static CBoxRecorder* s_pActive;
+    UINT_PTR m_nTimer = 0;
+};
+CBoxRecorder* CBoxRecorder::s_pActive = nullptr;
+
+// A simulator folder with a Texture folder, inside a temporary folder.
+class CSim
+{
+public:
+    CSim()
+    {
+        ::CreateDirectoryA(m_dir / "FSX", nullptr);
+        m_strRoot = m_dir / "FSX\\";
+        ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
+    }
+    const CString& Root() const { return m_strRoot; }
+    CString Scratch(const char* pszName) const { return m_dir / pszName; }
+    CString Texture(const CString& strName) const { return m_strRoot + "Texture\\" + strName; }
+    CString Log() const { return m_strRoot + "VCRainError.txt"; }
+
+private:
+    CTempFolder m_dir;
+    CString m_strRoot;
+};
+
+// The 32 base names in the order a switch takes them.
+std::vector<CString> SwitchOrder()
+{
+    std::vector<CString> order;
+    for (int i = 0; i < kTexturePairs; ++i) {
+        order.push_back(g_strMoving[i]);
+        order.push_back(g_strStopped[i]);
+    }
+    return order;
+}
+
+struct SRun
+{
+    INT_PTR nResult = 0;
+    bool bHeaderFlag = false;
+    std::vector<CBoxRecorder::SBox> boxes;
+};
+
+// Runs the main dialog on the folder; once its initialisation is over,
+// presses the button given, or cancels when it is 0. Every box is closed.
+SRun RunDialog(const CString& strRoot, int nButton, const CString& strArchive = DRZ_VARNELIX_EXE)
+{
+    SRun run;
+    CSwitcherDlg dlg;
+    dlg.SetSimFolder(strRoot);
+    dlg.m_strItemName = kResultCaption;
+    dlg.GetArchive().SetArchivePath(strArchive);
+    CBoxRecorder recorder;
+    {
+        CModalDriver driver(
+            [&]() {
+                // The flag is set as the initialisation returns.
+                if (!dlg.m_hWnd || !dlg.IsLogHeaderWritten())
+                    return false;
+                run.bHeaderFlag = true;
+                if (nButton)
+                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nButton)));
+                else
+                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            },
+            120000);
+        run.nResult = dlg.DoModal();
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.TimedOut());
+    }
+    run.boxes = recorder.boxes;
+    return run;
+}
+
+// The title and header block a start writes, at the head of the log.
+bool StartsWithHeader(const std::string& log, const CString& strRoot)
+{
+    const std::string title = "\t\t\tVC RAIN TEXTURES ERROR LOG\r\n\t\t\tCREATED ";
+    if (log.compare(0, title.size(), title) != 0)
+        return false;
+    const size_t nProgram = log.find("\r\nThis file executed in: ", title.size());
+    return nProgram != std::string::npos &&
+           log.find(std::string("\r\nPath to FS X: ") + strRoot.GetString() + "\r\n\r\n", nProgram) !=
+               std::string::npos;
+}
+
+enum EFailure { LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP, BLOCKED_EXTRACTION, DAMAGED_STREAM };
+
+const char* FailureName(EFailure mode)
+{
+    switch (mode) {
+    case LOCKED: return "locked without sharing";
+    case READ_ONLY: return "read-only";
+    case MISSING: return "missing";
+    case LEFTOVER_BACKUP: return "a backup left from before";
+    case BLOCKED_EXTRACTION: return "a folder where its DX 9 file goes";
+    case DAMAGED_STREAM: return "its DX 9 stream damaged";
+    }
+    return "?";
+}
+
+const char kLeftover[] = "a backup from an earlier run";
+
+// A DX 9 switch on a DX 10 folder whose texture nPos (in switch order)
+// fails the way given.
+void RunFailingSwitch(EFailure mode, int nPos)
+{
+    const std::vector<CString> order = SwitchOrder();
+    const CString strBase = order[static_cast<size_t>(nPos)];
+    CSim sim;
+    for (const CString& strOther : order)
+        WriteBytes(sim.Texture(strOther + ".bmp"), Payload((strOther + ".bmp").GetString()));
+    const CString strTexture = sim.Texture(strBase + ".bmp");
+    const CString strBackup = sim.Texture(strBase + ".bak");
+    const CString strExtracted = sim.Texture("DX9" + strBase + ".bmp");
+
+    CString strArchive = DRZ_VARNELIX_EXE;
+    HANDLE hLock = INVALID_HANDLE_VALUE;
+    switch (mode) {
+    case LOCKED:
+        // No sharing at all: the rename to the backup must fail.
+        hLock = ::CreateFileA(strTexture, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(hLock, INVALID_HANDLE_VALUE);
+        break;
+    case READ_ONLY:
+        ASSERT_TRUE(::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_READONLY));
+        break;
+    case MISSING:
+        ASSERT_TRUE(::DeleteFileA(strTexture));
+        break;
+    case LEFTOVER_BACKUP:
+        WriteBytes(strBackup, kLeftover);
+        break;
+    case BLOCKED_EXTRACTION:
+        ASSERT_TRUE(::CreateDirectoryA(strExtracted, nullptr));
+        break;
+    case DAMAGED_STREAM: {
+        // The last byte of the stream's Adler-32: it inflates in full, then fails its check.
+        const SRecord* pRecord = nullptr;
+        for (const SRecord& r : Image().records)
+            if (r.name == ("DX9" + strBase + ".bmp").GetString())
+                pRecord = &r;
+        ASSERT_NE(pRecord, nullptr);
+        std::string bytes = Image().bytes;
+        bytes[pRecord->offset + pRecord->compressed - 1] ^= 0x5A;
+        strArchive = sim.Scratch("damaged.exe");
+        WriteBytes(strArchive, bytes);
+        break;
+    }
+    }
+
+    const SRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
+    if (hLock != INVALID_HANDLE_VALUE)
+        ::CloseHandle(hLock);
+
+    EXPECT_EQ(run.nResult, IDOK);
+    ASSERT_FALSE(run.boxes.empty());
+    const CBoxRecorder::SBox& verdict = run.boxes.back();
+    EXPECT_EQ(verdict.caption, kResultCaption);
+    const bool bFailed = verdict.text == kDx9Failed;
+    if (!bFailed) {
+        EXPECT_EQ(verdict.text, kDx9Succeeded);
+    }
+    if (mode != READ_ONLY) {
+        EXPECT_TRUE(bFailed) << "the texture did not fail";
+    }
+    std::printf("[ switch   ] %s %s: %s, %d boxes\n", strBase.GetString(), FailureName(mode),
+                bFailed ? "stopped there" : "all formatted", static_cast<int>(run.boxes.size()));
+
+    // No texture lost: each name holds its DX 9 bytes or the bytes it had;
+    // the textures before the failing one are DX 9, those after it as they were.
+    for (size_t q = 0; q < order.size(); ++q) {
+        const CString strName = order[q] + ".bmp";
+        const CString strPath = sim.Texture(strName);
+        if (mode == MISSING && q == static_cast<size_t>(nPos)) {
+            EXPECT_FALSE(PathIsFile(strPath)) << strName.GetString();
+            continue;
+        }
+        const std::string bytes = ReadBytes(strPath);
+        const bool bDx9 = bytes == Payload(("DX9" + strName).GetString());
+        const bool bBefore = bytes == Payload(strName.GetString());
+        ASSERT_TRUE(PathIsFile(strPath)) << strName.GetString() << " was lost";
+        EXPECT_TRUE(bDx9 || bBefore) << strName.GetString() << " holds " << bytes.size() << " other bytes";
+        if (!bFailed || q < static_cast<size_t>(nPos)) {
+            EXPECT_TRUE(bDx9) << strName.GetString() << " should be DX 9";
+        } else if (q > static_cast<size_t>(nPos) || mode != READ_ONLY) {
+            EXPECT_TRUE(bBefore) << strName.GetString() << " should be as it was";
+        }
+    }
+
+    // Nothing else is left behind but what the test put there, and a
+    // backup that could not be deleted, still holding the old texture.
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    std::set<std::string> textures;
+    for (const CString& strOther : order)
+        textures.insert((strOther + ".bmp").GetString());
+    do {
+        const std::string name = data.cFileName;
+        const CString strPath = sim.Texture(data.cFileName);
+        if (name == "." || name == ".." || textures.count(name))
+            continue;
+        if (mode == LEFTOVER_BACKUP && strPath == strBackup) {
+            EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
+        } else if (mode == READ_ONLY && strPath == strBackup) {
+            EXPECT_TRUE(ReadBytes(strPath) == Payload((strBase + ".bmp").GetString()));
+            EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
+        } else if (mode == BLOCKED_EXTRACTION && strPath == strExtracted) {
+            EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        } else {
+            ADD_FAILURE() << name << " is left in the texture folder";
+        }
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+
+    const std::string log = ReadBytes(sim.Log());
+    EXPECT_TRUE(StartsWithHeader(log, sim.Root())) << log;
+    if (bFailed) {
+        EXPECT_NE(log.find(strBase.GetString()), std::string::npos) << "the failure is not logged: " << log;
+    }
+    ::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(strBackup, FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace
+
+TEST(FailingTextureTest, EveryTextureMissingInTurn)
+{
+    REQUIRE_IMAGE();
+    for (int nPos = 0; nPos < 2 * kTexturePairs && !HasFatalFailure(); ++nPos) {
+        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " missing");
+        RunFailingSwitch(MISSING, nPos);
+    }
+}
+
+TEST(FailingTextureTest, EachOtherFailureAtTheEdgesAndTheMiddle)
+{
+    REQUIRE_IMAGE();
+    const int positions[] = {0, 1, 15, 16, 30, 31};
+    for (EFailure mode : {LOCKED, READ_ONLY, LEFTOVER_BACKUP, BLOCKED_EXTRACTION, DAMAGED_STREAM}) {
+        for (int nPos : positions) {
+            SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
+                                            << FailureName(mode));
+            RunFailingSwitch(mode, nPos);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the log at start-up
+
+TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
+{
+    REQUIRE_IMAGE();
+    enum EOld { NONE, SMALL, LARGE, READ_ONLY_LOG, HIDDEN, LOCKED_LOG, OPEN_ELSEWHERE, FOLDER };
+    const struct
+    {
+        EOld old;
+        const char* what;
+    } cases[] = {
+        {NONE, "no old log"},
+        {SMALL, "an old log"},
+        {LARGE, "an old log of 8 MB"},
+        {READ_ONLY_LOG, "a read-only old log"},
+        {HIDDEN, "a hidden old log"},
+        {LOCKED_LOG, "an old log open elsewhere without sharing"},
+        {OPEN_ELSEWHERE, "an old log open elsewhere for reading and writing"},
+        {FOLDER, "a folder in the log's place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSim sim;
+        std::string old;
+        if (c.old == SMALL || c.old == READ_ONLY_LOG || c.old == HIDDEN || c.old == LOCKED_LOG ||
+            c.old == OPEN_ELSEWHERE)
+            old = "\t\t\tVC RAIN TEXTURES ERROR LOG\r\nCould not unpack DX9VCRainMoving0003.bmp\r\n";
+        if (c.old == LARGE)
+            old = std::string(8 << 20, 'L');
+        if (!old.empty())
+            WriteBytes(sim.Log(), old);
+        if (c.old == FOLDER) {
+            ASSERT_TRUE(::CreateDirectoryA(sim.Log(), nullptr));
+        }
+        if (c.old == READ_ONLY_LOG) {
+            ASSERT_TRUE(::SetFileAttributesA(sim.Log(), FILE_ATTRIBUTE_READONLY));
+        }
+        if (c.old == HIDDEN) {
+            ASSERT_TRUE(::SetFileAttributesA(sim.Log(), FILE_ATTRIBUTE_HIDDEN));
+        }
+        HANDLE hOther = INVALID_HANDLE_VALUE;
+        if (c.old == LOCKED_LOG || c.old == OPEN_ELSEWHERE) {
+            const DWORD dwShare = c.old == LOCKED_LOG ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+            hOther = ::CreateFileA(sim.Log(), GENERIC_READ | GENERIC_WRITE, dwShare, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+            ASSERT_NE(hOther, INVALID_HANDLE_VALUE);
+        }
+
+        const SRun run = RunDialog(sim.Root(), 0);
+        if (hOther != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hOther);
+        ::SetFileAttributesA(sim.Log(), c.old == FOLDER ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
+
+        EXPECT_EQ(run.nResult, IDCANCEL);
+        EXPECT_TRUE(run.bHeaderFlag);
+        if (c.old == FOLDER) {
+            EXPECT_TRUE(::GetFileAttributesA(sim.Log()) & FILE_ATTRIBUTE_DIRECTORY);
+            continue;
+        }
+        const std::string log = ReadBytes(sim.Log());
+        const bool bKept = !old.empty() && log == old;
+        const bool bHeader = StartsWithHeader(log, sim.Root());
+        // Either the reset left the old log untouched, or the log starts afresh with its header.
+        EXPECT_TRUE(bKept || bHeader) << log.size() << " bytes: " << log.substr(0, 200);
+        if (c.old == NONE || c.old == SMALL || c.old == LARGE || c.old == OPEN_ELSEWHERE) {
+            EXPECT_TRUE(bHeader) << "a log that can be written must be reset";
+        }
+        std::printf("[ log      ] %s: %s\n", c.what, bHeader ? "reset, header written" : "left as it was");
+    }
+}

@@ -206,6 +206,12 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
         ::PostMessageA(pRun->pDlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return;
     }
+    if (s_hBox && pRun->strBoxText.IsEmpty() && ::IsWindowVisible(s_hBox)) {
+        char szText[256] = {0};
+        ::GetDlgItemTextA(s_hBox, 0xFFFF, szText, sizeof(szText));
+        pRun->strBoxText = szText;
+        ::PostMessageA(s_hBox, WM_COMMAND, IDOK, 0);
+    }
     if (pRun->bInAction)
         return;
     if (!pRun->bClicked) {
@@ -224,12 +230,6 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
         pRun->dClicked = Now();
         ::PostMessageA(::GetDlgItem(pRun->pDlg->m_hWnd, pRun->nButton), BM_CLICK, 0, 0);
         return;
-    }
-    if (s_hBox && pRun->strBoxText.IsEmpty() && ::IsWindowVisible(s_hBox)) {
-        char szText[256] = {0};
-        ::GetDlgItemTextA(s_hBox, 0xFFFF, szText, sizeof(szText));
-        pRun->strBoxText = szText;
-        ::PostMessageA(s_hBox, WM_COMMAND, IDOK, 0);
     }
 }
 
@@ -282,6 +282,9 @@ struct CBreakdown
     double dExtract10Notify = 0;
     double dStatus32 = 0;       // the handler's status-line change for 32 entries, nothing extracted
     double dPump = 0;           // one pump of an empty message queue
+    double dShowTexts = 0;      // the dialog's texts hidden, set and shown again once
+    double dSteps = 0;          // the progress bar's 16 steps, each followed by a pump
+    double dBox = 0;            // a result box, from the call until it is active
 };
 
 CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CString& strScratch)
@@ -324,6 +327,26 @@ CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CSt
         for (int i = 0; i < kPumps; ++i)
             PumpOnly(ARCEVT_PROGRESS, nullptr, 0);
         result.dPump = (Now() - t0) / kPumps;
+        t0 = Now();
+        dlg.ShowTexts();
+        PumpOnly(ARCEVT_PROGRESS, nullptr, 0);
+        result.dShowTexts = Now() - t0;
+        dlg.GetProgress().ShowWindow(SW_SHOW);
+        dlg.GetProgress().SetRange(0, kTexturePairs);
+        dlg.GetProgress().SetPos(0);
+        dlg.GetProgress().SetStep(1);
+        t0 = Now();
+        for (int i = 0; i < kTexturePairs; ++i) {
+            dlg.GetProgress().StepIt();
+            PumpOnly(ARCEVT_PROGRESS, nullptr, 0);
+        }
+        result.dSteps = Now() - t0;
+        s_hBox = nullptr;
+        s_dBoxShown = 0;
+        t0 = Now();
+        ::MessageBoxA(dlg.m_hWnd, "All VC rain textures successfully formatted to DX 9", kResultCaption,
+                      MB_OK | MB_ICONINFORMATION);
+        result.dBox = s_dBoxShown - t0;
         t0 = Now();
         for (const CString& strBase : order) {
             if (!dlg.FormatTextureToDx9(strBase, "DX9"))
@@ -432,7 +455,6 @@ int main(int argc, char** argv)
                     dx10Baseline.back() * 1e3);
         std::fflush(stdout);
     }
-    ::UnhookWindowsHookEx(s_hHook);
 
     std::vector<double> reads;
     {
@@ -446,7 +468,7 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<double> x9Plain, x9Notify, x9Pump, format9, x10Plain, x10Notify, status32, pump;
+    std::vector<double> x9Plain, x9Notify, x9Pump, format9, x10Plain, x10Notify, status32, pump, texts, steps, box;
     for (int nRound = 0; nRound < kBreakdownRounds; ++nRound) {
         CString strSim;
         strSim.Format("%s\\part%d\\", strRoot.GetString(), nRound);
@@ -461,10 +483,14 @@ int main(int argc, char** argv)
         x9Pump.push_back(part.dExtract9Pump);
         status32.push_back(part.dStatus32);
         pump.push_back(part.dPump);
+        texts.push_back(part.dShowTexts);
+        steps.push_back(part.dSteps);
+        box.push_back(part.dBox);
         format9.push_back(part.dFormat9);
         x10Plain.push_back(part.dExtract10Plain);
         x10Notify.push_back(part.dExtract10Notify);
     }
+    ::UnhookWindowsHookEx(s_hHook);
     RemoveTree(strRoot);
 
     const double d9 = Median(dx9Switch), b9 = Median(dx9Baseline);
@@ -483,6 +509,9 @@ int main(int argc, char** argv)
     std::printf("  FormatTextureToDx9 for the 32 textures             %8.1f ms\n", Median(format9) * 1e3);
     std::printf("  the handler's status-line change for 32 entries    %8.1f ms\n", Median(status32) * 1e3);
     std::printf("  one pump of an empty message queue                 %8.1f us\n", Median(pump) * 1e6);
+    std::printf("  the dialog's texts redrawn once (UpdateTexts)      %8.1f ms\n", Median(texts) * 1e3);
+    std::printf("  16 progress-bar steps                              %8.1f ms\n", Median(steps) * 1e3);
+    std::printf("  a result box, from the call until it is active     %8.1f ms\n", Median(box) * 1e3);
     std::printf("  restore's 32 patterns (64 files), no notifications %8.1f ms\n", Median(x10Plain) * 1e3);
     std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x10Notify) * 1e3);
     return 0;

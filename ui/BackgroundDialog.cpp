@@ -62,12 +62,9 @@ void CBackgroundDialog::PaintBackground(CDC& dc, const CRect& rcClient)
     case BKMODE_STRETCH: {
         // The picture is always shrunk onto the dialog; the default stretch
         // mode ANDs the dropped pixels together and speckles the rain, so
-        // filter while copying and hand the context back as it was.
-        int oldMode = ::SetStretchBltMode(dc.m_hDC, HALFTONE);
-        POINT oldOrg;
-        ::SetBrushOrgEx(dc.m_hDC, 0, 0, &oldOrg);
+        // drop them instead and hand the context back as it was.
+        int oldMode = ::SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
         dc.StretchBlt(x0, y0, W, H, &mem, 0, 0, w, h, SRCCOPY);
-        ::SetBrushOrgEx(dc.m_hDC, oldOrg.x, oldOrg.y, nullptr);
         ::SetStretchBltMode(dc.m_hDC, oldMode);
         break;
     }

@@ -285,7 +285,7 @@ int CInstallerArchive::InflateEntry(CFile& archive, CFile& output, int nIndex)
     m_zstream.next_in = m_inBuffer;
     m_zstream.avail_in = 0;
     m_zstream.next_out = m_outBuffer;
-    m_zstream.avail_out = OUTPUT_BUFFER_SIZE;
+    m_zstream.avail_out = BUFFER_SIZE;
     m_nCurrentCompressedSize = entry.GetCompressedSize();
 
     int nResult = inflateInit(&m_zstream);
@@ -330,12 +330,12 @@ UINT CInstallerArchive::FillInput(CFile& archive)
 
 UINT CInstallerArchive::FlushOutput(CFile& output)
 {
-    const UINT n = OUTPUT_BUFFER_SIZE - m_zstream.avail_out;
+    const UINT n = BUFFER_SIZE - m_zstream.avail_out;
     if (n == 0)
         return 0;
     output.Write(m_outBuffer, n);
     m_zstream.next_out = m_outBuffer;
-    m_zstream.avail_out = OUTPUT_BUFFER_SIZE;
+    m_zstream.avail_out = BUFFER_SIZE;
     return n;
 }
 

@@ -21,9 +21,6 @@ public:
         MAX_ENTRIES = 3000,
         MAX_NAME_LENGTH = 1000,
         BUFFER_SIZE = 4096,
-        // Holds what one input block inflates to, so a texture takes one
-        // inflate step, write and progress event per block, not per 4 KB out.
-        OUTPUT_BUFFER_SIZE = 65536,
     };
 
     CInstallerArchive();
@@ -79,7 +76,7 @@ protected:
     ArchiveCallback m_pfnCallback = nullptr;
     UINT_PTR m_nUserData = 0;
     BYTE m_inBuffer[BUFFER_SIZE];
-    BYTE m_outBuffer[OUTPUT_BUFFER_SIZE];
+    BYTE m_outBuffer[BUFFER_SIZE];
     UINT32 m_nCurrentCompressedSize = 0;
 
 private:

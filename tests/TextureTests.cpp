@@ -519,9 +519,15 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
         int nPercent = 40;
+        ::Sleep(40); // past the pump interval
         CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
         EXPECT_EQ(s_nPumped, 2);
+        // Within the interval the queue is left for the next pass...
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
+        CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
+        EXPECT_EQ(s_nPumped, 2);
+        // ...which empties it.
+        ::Sleep(40);
         CArchiveEntry entry;
         entry.Set("VCRainMoving0001.bmp", 0, 0, 0);
         CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_DONE, &entry, reinterpret_cast<UINT_PTR>(&dlg));

@@ -3,6 +3,9 @@
 
 namespace {
 
+// Often enough for a smooth bar and a window that answers at once.
+const DWORD kPumpIntervalMs = 15;
+
 // The names one texture passes through while it is replaced.
 struct CTextureFiles
 {
@@ -139,23 +142,48 @@ bool CSwitcherDlg::FormatTextureToDx9(const CString& strBaseName, const CString&
 void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData)
 {
     // Keeps the dialog painted and the bar moving while files are written.
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+    // Events come every 4 KB inflated and every entry, far more often than a
+    // screen can show, and each pass over the queue (and each repaint it
+    // brings) costs a round trip to the system: the queue is emptied at most
+    // every few milliseconds, which still answers the user at once.
+    CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
+    const DWORD dwNow = ::GetTickCount();
+    if (!pDlg || dwNow - pDlg->m_dwLastPump >= kPumpIntervalMs) {
+        if (pDlg)
+            pDlg->m_dwLastPump = dwNow;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
     }
     if (nEvent != ARCEVT_FILE_BEGIN)
         return;
 
-    CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
     const CArchiveEntry* pEntry = static_cast<const CArchiveEntry*>(pData);
     if (!pDlg || !pEntry)
         return;
     const CString strName = pEntry->GetName();
-    pDlg->m_status.ShowWindow(SW_HIDE);
     CString strText;
     if (strName != "VCRainError.txt")
         strText = "Installing " + (strName.GetLength() > 100 ? strName.Right(100) : strName);
-    pDlg->m_status.SetWindowText(strText);
-    pDlg->m_status.ShowWindow(SW_SHOW);
+    pDlg->ShowStatusText(strText);
+}
+
+void CSwitcherDlg::ShowStatusText(const CString& strText)
+{
+    if (!m_status.IsWindowVisible()) {
+        m_status.SetWindowText(strText);
+        m_status.ShowWindow(SW_SHOW);
+        return;
+    }
+    // The line is transparent: the picture behind it must be drawn again
+    // before the new text, or the old text shows through. Marking that strip
+    // does what hiding and showing the line would; it is painted with the
+    // next pass over the message queue, once for any number of texts.
+    m_status.SetWindowText(strText);
+    RECT rc;
+    ::GetWindowRect(m_status.m_hWnd, &rc);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -16,11 +16,13 @@ void CBackgroundDialog::SetBackgroundMode(int nMode)
 
 void CBackgroundDialog::SetBackgroundBitmap(UINT nIDResource)
 {
+    m_bmpStretched.DeleteObject();
     m_bmpBackground.LoadBitmap(nIDResource);
 }
 
 void CBackgroundDialog::AttachBackgroundBitmap(HBITMAP hBitmap)
 {
+    m_bmpStretched.DeleteObject();
     if (hBitmap)
         m_bmpBackground.Attach(hBitmap);
     else
@@ -60,12 +62,30 @@ void CBackgroundDialog::PaintBackground(CDC& dc, const CRect& rcClient)
         break;
     }
     case BKMODE_STRETCH: {
-        // The picture is always shrunk onto the dialog; the default stretch
-        // mode ANDs the dropped pixels together and speckles the rain, so
-        // drop them instead and hand the context back as it was.
-        int oldMode = ::SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
-        dc.StretchBlt(x0, y0, W, H, &mem, 0, 0, w, h, SRCCOPY);
-        ::SetStretchBltMode(dc.m_hDC, oldMode);
+        // Every hidden or re-texted static repaints part of the dialog, so the
+        // picture is stretched once per client size and then only copied.
+        if (!m_bmpStretched.GetSafeHandle() || m_sizeStretched.cx != W || m_sizeStretched.cy != H) {
+            m_bmpStretched.DeleteObject();
+            CDC scaled;
+            if (!scaled.CreateCompatibleDC(&dc) || !m_bmpStretched.CreateCompatibleBitmap(&dc, W, H))
+                return;
+            scaled.SelectObject(&m_bmpStretched);
+            // The picture is always shrunk onto the dialog; the default
+            // stretch mode ANDs the dropped pixels together and speckles the
+            // rain, so drop them instead.
+            ::SetStretchBltMode(scaled.m_hDC, COLORONCOLOR);
+            scaled.StretchBlt(0, 0, W, H, &mem, 0, 0, w, h, SRCCOPY);
+            m_sizeStretched = CSize(W, H);
+        }
+        CDC scaled;
+        if (!scaled.CreateCompatibleDC(&dc))
+            return;
+        scaled.SelectObject(&m_bmpStretched);
+        CRect rcClip;
+        if (dc.GetClipBox(&rcClip) == NULLREGION)
+            break;
+        dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), &scaled, rcClip.left - x0,
+                  rcClip.top - y0, SRCCOPY);
         break;
     }
     }

@@ -31,4 +31,7 @@ protected:
 private:
     CBitmap m_bmpBackground;
     int m_nMode = BKMODE_TILE;
+    // The picture stretched to the client size it was last drawn at.
+    CBitmap m_bmpStretched;
+    CSize m_sizeStretched;
 };

@@ -46,6 +46,8 @@ public:
     CString LogFilePath() const;
     static void OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData);
     static CString FileErrorCauseText(int nCause);
+    // Puts a text on the status line and shows it, with the background behind it redrawn.
+    void ShowStatusText(const CString& strText);
 
     int GetStage() const { return m_nStage; }
     bool IsLogHeaderWritten() const { return m_bLogHeaderWritten; }
@@ -95,6 +97,7 @@ private:
     bool m_bLogHeaderWritten = false;
     bool m_bSwitchRunning = false;
     bool m_bArchiveFailed = false;
+    DWORD m_dwLastPump = 0; // when extraction last emptied the message queue
 
     CString m_strIntroText;
     CString m_strInstallIntroTxt;

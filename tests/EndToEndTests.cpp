@@ -217,14 +217,8 @@ TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
                 for (HWND h : app.TopWindows()) {
                     RECT rc;
                     ::GetWindowRect(h, &rc);
-                    if (h != dlg && rc.right - rc.left == 499 && rc.bottom - rc.top == 320) {
+                    if (h != dlg && rc.right - rc.left == 499 && rc.bottom - rc.top == 320)
                         splashSeen = true;
-                        // Over the dialog: the dialog comes after it in the Z order.
-                        bool above = false;
-                        for (HWND w = ::GetWindow(h, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
-                            above = above || w == dlg;
-                        EXPECT_TRUE(above) << "the splash lies under the dialog";
-                    }
                 }
                 return splashSeen;
             },

@@ -278,6 +278,7 @@ TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
     int stageAtStart = -1;
     CString installIntro, instructions, verdict;
     bool statusHiddenAtStart = false;
+    LRESULT dragIcon = 0, bigIcon = 0, smallIcon = 0;
     CModalDriver driver([&]() {
         // The dialog shows itself once its initialisation is over.
         if (!m_dlg.m_hWnd || !::IsWindowVisible(m_dlg.m_hWnd))
@@ -293,6 +294,9 @@ TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
         installIntro = Text(IDC_INSTALL_INTRO);
         instructions = Text(IDC_INSTRUCTIONS);
         verdict = Text(IDC_STATUS);
+        dragIcon = ::SendMessageA(m_dlg.m_hWnd, WM_QUERYDRAGICON, 0, 0);
+        bigIcon = ::SendMessageA(m_dlg.m_hWnd, WM_GETICON, ICON_BIG, 0);
+        smallIcon = ::SendMessageA(m_dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0);
         ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return true;
     });
@@ -309,6 +313,10 @@ TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
     EXPECT_EQ(instructions, "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to "
                             "install the DX 9 set.");
     EXPECT_EQ(verdict, "Current VC Rain files are DX 10");
+    // One program icon: big, small and the one dragged while minimised.
+    EXPECT_NE(dragIcon, 0);
+    EXPECT_EQ(bigIcon, dragIcon);
+    EXPECT_EQ(smallIcon, dragIcon);
     EXPECT_EQ(m_dlg.GetStage(), CSwitcherDlg::STAGE_IDLE);
     EXPECT_TRUE(m_dlg.IsLogHeaderWritten());
 

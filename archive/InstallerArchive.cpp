@@ -1,4 +1,5 @@
 #include "archive/InstallerArchive.h"
+#include "platform/ProgramPath.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -94,10 +95,7 @@ bool IsDotsOnly(const CString& str, int nFirst, int nEnd)
 
 CInstallerArchive::CInstallerArchive() : m_zstream()
 {
-    char szPath[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    // A truncated path is not terminated on every Windows version.
-    m_strArchivePath = CString(szPath, static_cast<int>(n));
+    m_strArchivePath = GetProgramFilePath();
 }
 
 CInstallerArchive::~CInstallerArchive() {}

@@ -29,6 +29,19 @@ inline bool IsBlendOf(COLORREF p, COLORREF a, COLORREF b, double* pT = nullptr)
     return true;
 }
 
+// A 32-bit top-down DIB section; its pixels are at *ppBits, one DWORD each.
+inline HBITMAP CreateDib32(int nWidth, int nHeight, DWORD** ppBits)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = nWidth;
+    bi.bmiHeader.biHeight = -nHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(ppBits), nullptr, 0);
+}
+
 // A 32-bit top-down DIB section in a memory DC: paint into DC(), then read
 // exact pixels back.
 class CPixelCanvas
@@ -37,14 +50,7 @@ public:
     CPixelCanvas(int nWidth, int nHeight, COLORREF crFill = RGB(255, 0, 255))
         : m_nWidth(nWidth), m_nHeight(nHeight)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = nWidth;
-        bi.bmiHeader.biHeight = -nHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+        m_hBitmap = CreateDib32(nWidth, nHeight, &m_pBits);
         m_dc.CreateCompatibleDC(nullptr);
         m_dc.SelectObject(m_hBitmap);
         Fill(crFill);
@@ -172,15 +178,8 @@ private:
 template <class F>
 HBITMAP MakeTestBitmap(int nWidth, int nHeight, F colourAt)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = -nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     DWORD* pBits = nullptr;
-    HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+    HBITMAP h = CreateDib32(nWidth, nHeight, &pBits);
     for (int y = 0; h && y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) {
             COLORREF cr = colourAt(x, y);

@@ -1,3 +1,4 @@
+#include "platform/ProgramPath.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
@@ -19,10 +20,7 @@ CString EnglishDate(const SYSTEMTIME& time)
 // The running program's full path, without any "Varnelix.exe" in it.
 CString ProgramFolder()
 {
-    char szPath[MAX_PATH + 1] = {0};
-    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    // A path cut at MAX_PATH is not terminated on every Windows version.
-    CString path(szPath, static_cast<int>(n < MAX_PATH ? n : MAX_PATH));
+    CString path = GetProgramFilePath();
     path.Replace("Varnelix.exe", "");
     return path;
 }

@@ -1,4 +1,5 @@
 #include "ui/SwitcherDlg.h"
+#include "platform/ProgramPath.h"
 #include "textures/TexturePaths.h"
 #include "ui/SplashPicture.h"
 
@@ -72,13 +73,7 @@ CString CSwitcherDlg::LogFilePath() const
 {
     if (!m_strFsxPath.IsEmpty())
         return AddBackslash(m_strFsxPath) + "VCRainError.txt";
-    char path[MAX_PATH] = {0};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    CString folder(path);
-    int slash = folder.GetLength() - 1;
-    while (slash >= 0 && folder.GetAt(slash) != '\\')
-        --slash;
-    return folder.Left(slash + 1) + "VCRainError.txt";
+    return GetProgramFolder() + "VCRainError.txt";
 }
 
 BOOL CSwitcherDlg::OnInitDialog()

@@ -1,6 +1,8 @@
 // Times the two texture switches through the program's own dialog against a
-// plain inflate-and-write of the same archive entries. Run under Wine with
-// a display; prints medians and ratios.
+// plain inflate-and-write of the same archive entries (the baseline), and
+// against a floor: the baseline plus the file operations each switch must
+// make whatever its code (searches, renames, deletions, directory re-reads).
+// Run under Wine with a display; prints medians and ratios.
 #include "textures/TexturePaths.h"
 #include "ui/SwitcherDlg.h"
 #include <zlib.h>
@@ -15,7 +17,7 @@ namespace {
 
 CWinApp theBenchApp;
 
-const int kRounds = 7;
+const int kRounds = 9;
 const int kDirectoryReads = 200;
 const int kBreakdownRounds = 3;
 const char kResultCaption[] = "RE Dovu Vovuzuri";
@@ -75,6 +77,12 @@ void WriteWholeFile(const CString& strPath, const void* pData, DWORD nSize)
         Fail("cannot write", strPath);
 }
 
+void MakeFolder(const CString& strPath)
+{
+    if (!::CreateDirectoryA(strPath, nullptr))
+        Fail("cannot create folder", strPath);
+}
+
 // The archive's directory, read once through the program's own reader.
 struct CEntryInfo
 {
@@ -117,6 +125,21 @@ std::vector<CString> TextureOrder()
     return names;
 }
 
+void InflateEntryInto(HANDLE hExe, const CEntryInfo& entry, std::vector<BYTE>& input, std::vector<BYTE>& output,
+                      const CString& strPath)
+{
+    input.resize(entry.nCompressed);
+    output.resize(entry.nSize + 1);
+    DWORD nRead = 0;
+    ::SetFilePointer(hExe, static_cast<LONG>(entry.nOffset), nullptr, FILE_BEGIN);
+    if (!::ReadFile(hExe, input.data(), entry.nCompressed, &nRead, nullptr) || nRead != entry.nCompressed)
+        Fail("cannot read", entry.strName);
+    uLongf nOut = static_cast<uLongf>(output.size());
+    if (uncompress(output.data(), &nOut, input.data(), nRead) != Z_OK || nOut != entry.nSize)
+        Fail("cannot inflate", entry.strName);
+    WriteWholeFile(strPath, output.data(), static_cast<DWORD>(nOut));
+}
+
 // The least any switch must do: read each entry's stream, inflate it in
 // memory with one call and write the result with one WriteFile.
 double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>& entries, const CString& strFolder)
@@ -128,20 +151,116 @@ double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>&
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hExe == INVALID_HANDLE_VALUE)
         Fail("cannot open", strExe);
-    for (const CEntryInfo* pEntry : entries) {
-        input.resize(pEntry->nCompressed);
-        output.resize(pEntry->nSize + 1);
-        DWORD nRead = 0;
-        ::SetFilePointer(hExe, static_cast<LONG>(pEntry->nOffset), nullptr, FILE_BEGIN);
-        if (!::ReadFile(hExe, input.data(), pEntry->nCompressed, &nRead, nullptr) || nRead != pEntry->nCompressed)
-            Fail("cannot read", pEntry->strName);
-        uLongf nOut = static_cast<uLongf>(output.size());
-        if (uncompress(output.data(), &nOut, input.data(), nRead) != Z_OK || nOut != pEntry->nSize)
-            Fail("cannot inflate", pEntry->strName);
-        WriteWholeFile(strFolder + pEntry->strName, output.data(), static_cast<DWORD>(nOut));
+    for (const CEntryInfo* pEntry : entries)
+        InflateEntryInto(hExe, *pEntry, input, output, strFolder + pEntry->strName);
+    ::CloseHandle(hExe);
+    return Now() - t0;
+}
+
+// A file search for one path, as the switch's existence checks make it.
+bool FoundBySearch(const CString& strPath)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(strPath, &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(hFind);
+    return true;
+}
+
+// The least a DX 9 switch that keeps the program's file protocol must do,
+// with no window at all: the baseline's inflate-and-write of each entry,
+// plus, per texture, the existence checks (file searches), the rename to
+// the backup, the rename into place and the backup's deletion.
+double TimeDx9Floor(const CString& strExe, const std::vector<const CEntryInfo*>& entries,
+                    const std::vector<CString>& order, const CString& strTextures)
+{
+    std::vector<BYTE> input;
+    std::vector<BYTE> output;
+    const double t0 = Now();
+    HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hExe == INVALID_HANDLE_VALUE)
+        Fail("cannot open", strExe);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const CString strTexture = strTextures + order[i] + ".bmp";
+        const CString strBackup = strTextures + order[i] + ".bak";
+        const CString strExtracted = strTextures + entries[i]->strName;
+        if (!FoundBySearch(strTexture) || !::MoveFileA(strTexture, strBackup) || !FoundBySearch(strBackup) ||
+            FoundBySearch(strTexture))
+            Fail("floor: no backup for", strTexture);
+        InflateEntryInto(hExe, *entries[i], input, output, strExtracted);
+        if (!::MoveFileA(strExtracted, strTexture) || !FoundBySearch(strTexture) || !::DeleteFileA(strBackup))
+            Fail("floor: no texture", strTexture);
     }
     ::CloseHandle(hExe);
     return Now() - t0;
+}
+
+// The least a DX 10 restore must do, with no window: per texture the
+// directory read again and the archive opened and closed (every extraction
+// call does both), then the baseline's inflate-and-write of its two entries.
+double TimeDx10Floor(const CString& strExe, const std::vector<const CEntryInfo*>& entries, const CString& strTextures)
+{
+    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
+    std::vector<BYTE> input;
+    std::vector<BYTE> output;
+    const double t0 = Now();
+    for (size_t i = 0; i + 1 < entries.size(); i += 2) {
+        if (pArchive->ReadDirectory(strExe) != ARC_OK)
+            Fail("no archive in", strExe);
+        HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hExe == INVALID_HANDLE_VALUE)
+            Fail("cannot open", strExe);
+        InflateEntryInto(hExe, *entries[i], input, output, strTextures + entries[i]->strName);
+        InflateEntryInto(hExe, *entries[i + 1], input, output, strTextures + entries[i + 1]->strName);
+        ::CloseHandle(hExe);
+    }
+    return Now() - t0;
+}
+
+// The cost of one call of each kind the file protocol makes, on small files
+// in a folder of the same file system: the average of 64 calls each.
+struct CCallCosts
+{
+    double dSearchFound = 0;
+    double dSearchMissing = 0;
+    double dRename = 0;
+    double dDelete = 0;
+    double dOpenClose = 0;
+};
+
+CCallCosts TimeCalls(const CString& strFolder)
+{
+    const int kCalls = 64;
+    MakeFolder(strFolder);
+    std::vector<CString> names, renamed;
+    for (int i = 0; i < kCalls; ++i) {
+        CString strName;
+        strName.Format("%s\\f%02d.bmp", strFolder.GetString(), i);
+        names.push_back(strName);
+        renamed.push_back(strName.Left(strName.GetLength() - 3) + "bak");
+        WriteWholeFile(strName, "BM", 2);
+    }
+    CCallCosts costs;
+    auto average = [&](const std::function<bool(int)>& call) {
+        const double t0 = Now();
+        for (int i = 0; i < kCalls; ++i) {
+            if (!call(i))
+                Fail("a timed call failed in", strFolder);
+        }
+        return (Now() - t0) / kCalls;
+    };
+    costs.dSearchFound = average([&](int i) { return FoundBySearch(names[i]); });
+    costs.dSearchMissing = average([&](int i) { return !FoundBySearch(renamed[i]); });
+    costs.dOpenClose = average([&](int i) {
+        HANDLE h = ::CreateFileA(names[i], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        return h != INVALID_HANDLE_VALUE && ::CloseHandle(h);
+    });
+    costs.dRename = average([&](int i) { return ::MoveFileA(names[i], renamed[i]) != FALSE; });
+    costs.dDelete = average([&](int i) { return ::DeleteFileA(renamed[i]) != FALSE; });
+    return costs;
 }
 
 bool IsResultBox(HWND hWnd)
@@ -153,14 +272,24 @@ bool IsResultBox(HWND hWnd)
     return lstrcmpA(szClass, "#32770") == 0 && lstrcmpA(szCaption, kResultCaption) == 0;
 }
 
-// Stamps the moment the result box comes up. The caption is set while the
-// box initialises, so creation is too early to recognise it; activation is not.
+// Stamps the moment the result box is asked for (the switch's work is done)
+// and the moment it comes up. The caption is set while the box initialises,
+// so creation cannot tell the result box by its caption; activation can. A
+// switch that succeeds creates no other dialog box before its result box.
 HHOOK s_hHook = nullptr;
+double s_dBoxRequested = 0;
 double s_dBoxShown = 0;
 HWND s_hBox = nullptr;
 
 LRESULT CALLBACK OnCbt(int nCode, WPARAM wParam, LPARAM lParam)
 {
+    if (nCode == HCBT_CREATEWND && s_dBoxRequested == 0) {
+        const CBT_CREATEWNDA* pCreate = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+        if (pCreate->lpcs->lpszClass == MAKEINTATOM(32770) ||
+            (HIWORD(reinterpret_cast<UINT_PTR>(pCreate->lpcs->lpszClass)) != 0 &&
+             lstrcmpA(pCreate->lpcs->lpszClass, "#32770") == 0))
+            s_dBoxRequested = Now();
+    }
     if (nCode == HCBT_ACTIVATE && !s_hBox && IsResultBox(reinterpret_cast<HWND>(wParam))) {
         s_dBoxShown = Now();
         s_hBox = reinterpret_cast<HWND>(wParam);
@@ -227,14 +356,20 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
             ::PostMessageA(pRun->pDlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
             return;
         }
+        s_dBoxRequested = 0;
         pRun->dClicked = Now();
         ::PostMessageA(::GetDlgItem(pRun->pDlg->m_hWnd, pRun->nButton), BM_CLICK, 0, 0);
         return;
     }
 }
 
-// Seconds from the click to the result box.
-double TimeSwitch(const CString& strExe, const CString& strSim, int nButton, const char* pszExpected)
+struct CSwitchTime
+{
+    double dWorkDone; // from the click until the result box is asked for
+    double dBoxShown; // from the click until the result box is up
+};
+
+CSwitchTime TimeSwitch(const CString& strExe, const CString& strSim, int nButton, const char* pszExpected)
 {
     CSwitcherDlg dlg;
     dlg.SetSimFolder(strSim);
@@ -251,15 +386,10 @@ double TimeSwitch(const CString& strExe, const CString& strSim, int nButton, con
     const INT_PTR nResult = dlg.DoModal();
     ::KillTimer(nullptr, nTimer);
     s_pRun = nullptr;
-    if (run.bTimedOut || nResult != IDOK || run.strBoxText != pszExpected || s_dBoxShown == 0)
+    if (run.bTimedOut || nResult != IDOK || run.strBoxText != pszExpected || s_dBoxShown == 0 ||
+        s_dBoxRequested < run.dClicked)
         Fail("the switch did not succeed:", run.strBoxText);
-    return s_dBoxShown - run.dClicked;
-}
-
-void MakeFolder(const CString& strPath)
-{
-    if (!::CreateDirectoryA(strPath, nullptr))
-        Fail("cannot create folder", strPath);
+    return {s_dBoxRequested - run.dClicked, s_dBoxShown - run.dClicked};
 }
 
 void PumpOnly(int, void*, UINT_PTR)
@@ -310,6 +440,13 @@ CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CSt
     run.pDlg = &dlg;
     run.dwDeadline = ::GetTickCount() + 120000;
     run.action = [&]() {
+        // First, on the folder as the scan left it, like a real switch.
+        double t0 = Now();
+        for (const CString& strBase : order) {
+            if (!dlg.FormatTextureToDx9(strBase, "DX9"))
+                Fail("FormatTextureToDx9 failed for", strBase);
+        }
+        result.dFormat9 = Now() - t0;
         result.dExtract9Plain = extractAll("x9plain", "DX9", nullptr);
         result.dExtract9Notify = extractAll("x9notify", "DX9", &CSwitcherDlg::OnExtractProgress);
         result.dExtract9Pump = extractAll("x9pump", "DX9", &PumpOnly);
@@ -318,7 +455,7 @@ CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CSt
         CInstallerArchive& archive = dlg.GetArchive();
         if (archive.ReadDirectory(strExe) != ARC_OK)
             Fail("no archive in", strExe);
-        double t0 = Now();
+        t0 = Now();
         for (int i = 0; i < 32; ++i)
             CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_BEGIN, const_cast<CArchiveEntry*>(&archive.GetEntry(i)), nDlg);
         result.dStatus32 = Now() - t0;
@@ -347,12 +484,6 @@ CBreakdown TimeBreakdown(const CString& strExe, const CString& strSim, const CSt
         ::MessageBoxA(dlg.m_hWnd, "All VC rain textures successfully formatted to DX 9", kResultCaption,
                       MB_OK | MB_ICONINFORMATION);
         result.dBox = s_dBoxShown - t0;
-        t0 = Now();
-        for (const CString& strBase : order) {
-            if (!dlg.FormatTextureToDx9(strBase, "DX9"))
-                Fail("FormatTextureToDx9 failed for", strBase);
-        }
-        result.dFormat9 = Now() - t0;
     };
     s_pRun = &run;
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, &OnTick);
@@ -426,22 +557,38 @@ int main(int argc, char** argv)
     if (!s_hHook)
         Fail("cannot hook window creation");
 
-    std::vector<double> dx9Switch, dx10Switch, dx9Baseline, dx10Baseline;
+    std::vector<double> dx9Switch, dx10Switch, dx9Work, dx10Work, dx9Baseline, dx10Baseline, dx9Floor, dx10Floor;
     for (int nRound = 0; nRound < kRounds; ++nRound) {
-        CString strSim;
+        // The switch and its floor each start from a folder holding the DX 10
+        // set; each restore runs on the folder its DX 9 run left.
+        CString strSim, strFloor;
         strSim.Format("%s\\sim%d\\", strRoot.GetString(), nRound);
-        MakeFolder(strSim.Left(strSim.GetLength() - 1));
-        MakeFolder(strSim + "Texture");
+        strFloor.Format("%s\\floor%d\\", strRoot.GetString(), nRound);
+        for (const CString& strFolder : {strSim, strFloor}) {
+            MakeFolder(strFolder.Left(strFolder.GetLength() - 1));
+            MakeFolder(strFolder + "Texture");
+            for (size_t i = 0; i < order.size(); ++i)
+                WriteWholeFile(strFolder + "Texture\\" + order[i] + ".bmp", dx10Bytes[i].data(),
+                               static_cast<DWORD>(dx10Bytes[i].size()));
+        }
         const CString strTextures = strSim + "Texture\\";
-        for (size_t i = 0; i < order.size(); ++i)
-            WriteWholeFile(strTextures + order[i] + ".bmp", dx10Bytes[i].data(),
-                           static_cast<DWORD>(dx10Bytes[i].size()));
+        const CString strFloorTextures = strFloor + "Texture\\";
 
-        dx9Switch.push_back(TimeSwitch(strExe, strSim, IDC_DX9, "All VC rain textures successfully formatted to DX 9"));
+        const CSwitchTime dx9 =
+            TimeSwitch(strExe, strSim, IDC_DX9, "All VC rain textures successfully formatted to DX 9");
         CheckTextures(strTextures, entries, "DX9");
-        dx10Switch.push_back(
-            TimeSwitch(strExe, strSim, IDC_DX10, "All VC rain textures successfully formatted to DX 10"));
+        const CSwitchTime dx10 =
+            TimeSwitch(strExe, strSim, IDC_DX10, "All VC rain textures successfully formatted to DX 10");
         CheckTextures(strTextures, entries, "");
+        dx9Switch.push_back(dx9.dBoxShown);
+        dx9Work.push_back(dx9.dWorkDone);
+        dx10Switch.push_back(dx10.dBoxShown);
+        dx10Work.push_back(dx10.dWorkDone);
+
+        dx9Floor.push_back(TimeDx9Floor(strExe, dx9Entries, order, strFloorTextures));
+        CheckTextures(strFloorTextures, entries, "DX9");
+        dx10Floor.push_back(TimeDx10Floor(strExe, restoreEntries, strFloorTextures));
+        CheckTextures(strFloorTextures, entries, "");
 
         CString strBase9, strBase10;
         strBase9.Format("%s\\base9_%d\\", strRoot.GetString(), nRound);
@@ -450,10 +597,24 @@ int main(int argc, char** argv)
         MakeFolder(strBase10.Left(strBase10.GetLength() - 1));
         dx9Baseline.push_back(TimeBaseline(strExe, dx9Entries, strBase9));
         dx10Baseline.push_back(TimeBaseline(strExe, restoreEntries, strBase10));
-        std::printf("round %d: DX 9 switch %.1f ms (baseline %.1f ms), DX 10 restore %.1f ms (baseline %.1f ms)\n",
-                    nRound + 1, dx9Switch.back() * 1e3, dx9Baseline.back() * 1e3, dx10Switch.back() * 1e3,
+        std::printf("round %d: DX 9 switch %.1f ms (work done %.1f, floor %.1f, baseline %.1f), "
+                    "DX 10 restore %.1f ms (work done %.1f, floor %.1f, baseline %.1f)\n",
+                    nRound + 1, dx9.dBoxShown * 1e3, dx9.dWorkDone * 1e3, dx9Floor.back() * 1e3,
+                    dx9Baseline.back() * 1e3, dx10.dBoxShown * 1e3, dx10.dWorkDone * 1e3, dx10Floor.back() * 1e3,
                     dx10Baseline.back() * 1e3);
         std::fflush(stdout);
+    }
+
+    std::vector<double> searchFound, searchMissing, rename, remove, openClose;
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        CString strFolder;
+        strFolder.Format("%s\\calls%d", strRoot.GetString(), nRound);
+        const CCallCosts costs = TimeCalls(strFolder);
+        searchFound.push_back(costs.dSearchFound);
+        searchMissing.push_back(costs.dSearchMissing);
+        rename.push_back(costs.dRename);
+        remove.push_back(costs.dDelete);
+        openClose.push_back(costs.dOpenClose);
     }
 
     std::vector<double> reads;
@@ -493,15 +654,28 @@ int main(int argc, char** argv)
     ::UnhookWindowsHookEx(s_hHook);
     RemoveTree(strRoot);
 
-    const double d9 = Median(dx9Switch), b9 = Median(dx9Baseline);
-    const double d10 = Median(dx10Switch), b10 = Median(dx10Baseline);
-    std::printf("\nmedians of %d rounds:\n", kRounds);
-    std::printf("  DX 9 switch    %8.1f ms   baseline (32 files) %8.1f ms   ratio %.2f  (goal 1.50)\n", d9 * 1e3,
-                b9 * 1e3, d9 / b9);
-    std::printf("  DX 10 restore  %8.1f ms   baseline (64 files) %8.1f ms   ratio %.2f  (goal 1.50)\n", d10 * 1e3,
-                b10 * 1e3, d10 / b10);
+    const double b9 = Median(dx9Baseline), b10 = Median(dx10Baseline);
+    auto line = [](const char* pszWhat, const std::vector<double>& times, double dBaseline) {
+        const double d = Median(times);
+        std::printf("  %-44s %8.1f ms   ratio %.2f\n", pszWhat, d * 1e3, d / dBaseline);
+    };
+    std::printf("\nmedians of %d rounds (ratio = time / its baseline; goal 1.50 for both switches):\n", kRounds);
+    std::printf("  %-44s %8.1f ms\n", "DX 9 baseline (32 files)", b9 * 1e3);
+    line("DX 9 switch, click to result box up", dx9Switch, b9);
+    line("DX 9 switch, click to result box asked for", dx9Work, b9);
+    line("DX 9 floor: baseline + the file protocol", dx9Floor, b9);
+    std::printf("  %-44s %8.1f ms\n", "DX 10 baseline (64 files)", b10 * 1e3);
+    line("DX 10 restore, click to result box up", dx10Switch, b10);
+    line("DX 10 restore, click to result box asked for", dx10Work, b10);
+    line("DX 10 floor: baseline + re-reads and reopens", dx10Floor, b10);
     std::printf("  ReadDirectory  %8.3f ms   (median of %d on %s)\n", Median(reads) * 1e3, kDirectoryReads,
                 strExe.GetString());
+    std::printf("\none call on a small file (medians of %d averages of 64 calls):\n", kRounds);
+    std::printf("  file search (FindFirstFile + FindClose), found %8.3f ms\n", Median(searchFound) * 1e3);
+    std::printf("  file search, not found                         %8.3f ms\n", Median(searchMissing) * 1e3);
+    std::printf("  rename (MoveFile)                              %8.3f ms\n", Median(rename) * 1e3);
+    std::printf("  deletion (DeleteFile)                          %8.3f ms\n", Median(remove) * 1e3);
+    std::printf("  open and close (CreateFile + CloseHandle)      %8.3f ms\n", Median(openClose) * 1e3);
     std::printf("\nwhere the time goes (medians of %d runs inside the dialog):\n", kBreakdownRounds);
     std::printf("  32 DX 9 entries extracted, no notifications        %8.1f ms\n", Median(x9Plain) * 1e3);
     std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x9Notify) * 1e3);

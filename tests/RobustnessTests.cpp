@@ -4,6 +4,7 @@
 #include "framework/FileException.h"
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
+#include "tests/OtherProcessLock.h"
 #include "tests/TestSupport.h"
 #include "textures/TexturePaths.h"
 #include "ui/SwitcherDlg.h"
@@ -805,12 +806,12 @@ void RunFailingSwitch(EFailure mode, int nPos)
     const CString strExtracted = sim.Texture("DX9" + strBase + ".bmp");
 
     CString strArchive = DRZ_VARNELIX_EXE;
-    HANDLE hLock = INVALID_HANDLE_VALUE;
+    std::unique_ptr<COtherProcessLock> pLock;
     switch (mode) {
     case LOCKED:
         // No sharing at all: the rename to the backup must fail.
-        hLock = ::CreateFileA(strTexture, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(hLock, INVALID_HANDLE_VALUE);
+        pLock.reset(new COtherProcessLock(strTexture));
+        ASSERT_TRUE(pLock->IsHeld());
         break;
     case READ_ONLY:
         ASSERT_TRUE(::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_READONLY));
@@ -840,8 +841,7 @@ void RunFailingSwitch(EFailure mode, int nPos)
     }
 
     const SRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
-    if (hLock != INVALID_HANDLE_VALUE)
-        ::CloseHandle(hLock);
+    pLock.reset();
 
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
@@ -915,20 +915,39 @@ void RunFailingSwitch(EFailure mode, int nPos)
 
 } // namespace
 
-TEST(FailingTextureTest, EveryTextureMissingInTurn)
+class FailingTextureTest : public testing::TestWithParam<EFailure>
+{
+};
+
+TEST_P(FailingTextureTest, EveryTextureInTurn)
 {
     REQUIRE_IMAGE();
     for (int nPos = 0; nPos < 2 * kTexturePairs && !HasFatalFailure(); ++nPos) {
-        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " missing");
-        RunFailingSwitch(MISSING, nPos);
+        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
+                                        << FailureName(GetParam()));
+        RunFailingSwitch(GetParam(), nPos);
     }
 }
 
-TEST(FailingTextureTest, EachOtherFailureAtTheEdgesAndTheMiddle)
+std::string FailingTextureCaseName(const testing::TestParamInfo<EFailure>& info)
+{
+    switch (info.param) {
+    case LOCKED: return "LockedByAnotherProcess";
+    case READ_ONLY: return "ReadOnly";
+    case MISSING: return "Missing";
+    case LEFTOVER_BACKUP: return "LeftoverBackup";
+    default: return "Other";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, FailingTextureTest, testing::Values(LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP),
+                         FailingTextureCaseName);
+
+TEST(FailingExtractionTest, AtTheEdgesAndTheMiddle)
 {
     REQUIRE_IMAGE();
     const int positions[] = {0, 1, 15, 16, 30, 31};
-    for (EFailure mode : {LOCKED, READ_ONLY, LEFTOVER_BACKUP, BLOCKED_EXTRACTION, DAMAGED_STREAM}) {
+    for (EFailure mode : {BLOCKED_EXTRACTION, DAMAGED_STREAM}) {
         for (int nPos : positions) {
             SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
                                             << FailureName(mode));

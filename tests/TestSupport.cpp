@@ -1,5 +1,7 @@
 #include "tests/TestSupport.h"
+#include "tests/OtherProcessLock.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +12,9 @@ CModalDriver* s_pDriver = nullptr;
 
 int main(int argc, char** argv)
 {
+    // Started again by a test to hold a file from another process.
+    if (argc == 5 && std::strcmp(argv[1], "--hold-file") == 0)
+        return COtherProcessLock::RunHolder(argv[2], argv[3], argv[4]);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

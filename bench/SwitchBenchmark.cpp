@@ -140,6 +140,15 @@ void InflateEntryInto(HANDLE hExe, const CEntryInfo& entry, std::vector<BYTE>& i
     WriteWholeFile(strPath, output.data(), static_cast<DWORD>(nOut));
 }
 
+HANDLE OpenProgram(const CString& strExe)
+{
+    HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hExe == INVALID_HANDLE_VALUE)
+        Fail("cannot open", strExe);
+    return hExe;
+}
+
 // The least any switch must do: read each entry's stream, inflate it in
 // memory with one call and write the result with one WriteFile.
 double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>& entries, const CString& strFolder)
@@ -147,10 +156,7 @@ double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>&
     std::vector<BYTE> input;
     std::vector<BYTE> output;
     const double t0 = Now();
-    HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hExe == INVALID_HANDLE_VALUE)
-        Fail("cannot open", strExe);
+    HANDLE hExe = OpenProgram(strExe);
     for (const CEntryInfo* pEntry : entries)
         InflateEntryInto(hExe, *pEntry, input, output, strFolder + pEntry->strName);
     ::CloseHandle(hExe);
@@ -178,10 +184,7 @@ double TimeDx9Floor(const CString& strExe, const std::vector<const CEntryInfo*>&
     std::vector<BYTE> input;
     std::vector<BYTE> output;
     const double t0 = Now();
-    HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hExe == INVALID_HANDLE_VALUE)
-        Fail("cannot open", strExe);
+    HANDLE hExe = OpenProgram(strExe);
     for (size_t i = 0; i < order.size(); ++i) {
         const CString strTexture = strTextures + order[i] + ".bmp";
         const CString strBackup = strTextures + order[i] + ".bak";
@@ -209,10 +212,7 @@ double TimeDx10Floor(const CString& strExe, const std::vector<const CEntryInfo*>
     for (size_t i = 0; i + 1 < entries.size(); i += 2) {
         if (pArchive->ReadDirectory(strExe) != ARC_OK)
             Fail("no archive in", strExe);
-        HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hExe == INVALID_HANDLE_VALUE)
-            Fail("cannot open", strExe);
+        HANDLE hExe = OpenProgram(strExe);
         InflateEntryInto(hExe, *entries[i], input, output, strTextures + entries[i]->strName);
         InflateEntryInto(hExe, *entries[i + 1], input, output, strTextures + entries[i + 1]->strName);
         ::CloseHandle(hExe);
@@ -534,9 +534,7 @@ int main(int argc, char** argv)
     // The DX 10 textures the switch starts from, inflated once.
     std::vector<std::string> dx10Bytes;
     {
-        HANDLE hExe = ::CreateFileA(strExe, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (hExe == INVALID_HANDLE_VALUE)
-            Fail("cannot open", strExe);
+        HANDLE hExe = OpenProgram(strExe);
         for (const CEntryInfo* pEntry : dx10Entries) {
             std::string in(pEntry->nCompressed, '\0');
             std::string out(pEntry->nSize, '\0');
@@ -670,23 +668,41 @@ int main(int argc, char** argv)
     line("DX 10 floor: baseline + re-reads and reopens", dx10Floor, b10);
     std::printf("  ReadDirectory  %8.3f ms   (median of %d on %s)\n", Median(reads) * 1e3, kDirectoryReads,
                 strExe.GetString());
+    struct SRow
+    {
+        const char* pszWhat;
+        const std::vector<double>* pTimes;
+        bool bMicroseconds;
+    };
+    auto rows = [](const SRow* pRows, size_t nRows, int nDecimals) {
+        for (size_t i = 0; i < nRows; ++i) {
+            const double d = Median(*pRows[i].pTimes) * (pRows[i].bMicroseconds ? 1e6 : 1e3);
+            std::printf("  %-52s %8.*f %s\n", pRows[i].pszWhat, nDecimals, d, pRows[i].bMicroseconds ? "us" : "ms");
+        }
+    };
+    const SRow calls[] = {
+        {"file search (FindFirstFile + FindClose), found", &searchFound, false},
+        {"file search, not found", &searchMissing, false},
+        {"rename (MoveFile)", &rename, false},
+        {"deletion (DeleteFile)", &remove, false},
+        {"open and close (CreateFile + CloseHandle)", &openClose, false},
+    };
     std::printf("\none call on a small file (medians of %d averages of 64 calls):\n", kRounds);
-    std::printf("  file search (FindFirstFile + FindClose), found %8.3f ms\n", Median(searchFound) * 1e3);
-    std::printf("  file search, not found                         %8.3f ms\n", Median(searchMissing) * 1e3);
-    std::printf("  rename (MoveFile)                              %8.3f ms\n", Median(rename) * 1e3);
-    std::printf("  deletion (DeleteFile)                          %8.3f ms\n", Median(remove) * 1e3);
-    std::printf("  open and close (CreateFile + CloseHandle)      %8.3f ms\n", Median(openClose) * 1e3);
+    rows(calls, sizeof(calls) / sizeof(calls[0]), 3);
+    const SRow parts[] = {
+        {"32 DX 9 entries extracted, no notifications", &x9Plain, false},
+        {"the same with the dialog's notification handler", &x9Notify, false},
+        {"the same with a handler that only pumps messages", &x9Pump, false},
+        {"FormatTextureToDx9 for the 32 textures", &format9, false},
+        {"the handler's status-line change for 32 entries", &status32, false},
+        {"one pump of an empty message queue", &pump, true},
+        {"the dialog's texts redrawn once (UpdateTexts)", &texts, false},
+        {"16 progress-bar steps", &steps, false},
+        {"a result box, from the call until it is active", &box, false},
+        {"restore's 32 patterns (64 files), no notifications", &x10Plain, false},
+        {"the same with the dialog's notification handler", &x10Notify, false},
+    };
     std::printf("\nwhere the time goes (medians of %d runs inside the dialog):\n", kBreakdownRounds);
-    std::printf("  32 DX 9 entries extracted, no notifications        %8.1f ms\n", Median(x9Plain) * 1e3);
-    std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x9Notify) * 1e3);
-    std::printf("  the same with a handler that only pumps messages   %8.1f ms\n", Median(x9Pump) * 1e3);
-    std::printf("  FormatTextureToDx9 for the 32 textures             %8.1f ms\n", Median(format9) * 1e3);
-    std::printf("  the handler's status-line change for 32 entries    %8.1f ms\n", Median(status32) * 1e3);
-    std::printf("  one pump of an empty message queue                 %8.1f us\n", Median(pump) * 1e6);
-    std::printf("  the dialog's texts redrawn once (UpdateTexts)      %8.1f ms\n", Median(texts) * 1e3);
-    std::printf("  16 progress-bar steps                              %8.1f ms\n", Median(steps) * 1e3);
-    std::printf("  a result box, from the call until it is active     %8.1f ms\n", Median(box) * 1e3);
-    std::printf("  restore's 32 patterns (64 files), no notifications %8.1f ms\n", Median(x10Plain) * 1e3);
-    std::printf("  the same with the dialog's notification handler    %8.1f ms\n", Median(x10Notify) * 1e3);
+    rows(parts, sizeof(parts) / sizeof(parts[0]), 1);
     return 0;
 }

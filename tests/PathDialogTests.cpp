@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <deque>
 #include <vector>
 
@@ -41,6 +42,21 @@ void Press(HWND hButton)
 CString WithoutTrailingBackslash(const CString& path)
 {
     return path.Left(path.GetLength() - 1);
+}
+
+// The name shown for the item selected in a shell browser's folder tree.
+CString SelectedFolderName(HWND hBrowser)
+{
+    HWND hTree = ::FindWindowExA(hBrowser, nullptr, WC_TREEVIEWA, nullptr);
+    char szText[MAX_PATH] = {0};
+    TVITEMA item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = hTree ? TreeView_GetSelection(hTree) : nullptr;
+    item.pszText = szText;
+    item.cchTextMax = MAX_PATH;
+    if (!item.hItem || !::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
+        return CString();
+    return szText;
 }
 
 // A plain window standing in for the browser: it keeps its caption and
@@ -608,6 +624,10 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
     CTempFolder temp;
     const CString folder = WithoutTrailingBackslash(temp.Path());
+    int nLastSlash = -1;
+    for (int i = folder.Find('\\'); i >= 0; i = folder.Find('\\', i + 1))
+        nLastSlash = i;
+    const CString folderName = folder.Mid(nLastSlash + 1);
     CSimPathDlg dlg;
     HWND browser = nullptr;
     bool dialogEnabledDuringBrowse = false;
@@ -629,6 +649,12 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
             return true;
         },
         [&]() {
+            // Wine's browser may move the selection back while it fills its
+            // tree; like a user, pick again until the folder stays selected.
+            if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
+                return false;
+            }
             Press(::GetDlgItem(browser, IDOK));
             return true;
         },

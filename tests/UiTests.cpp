@@ -5,6 +5,7 @@
 #include "ui/OffscreenDC.h"
 #include "ui/PercentProgressCtrl.h"
 #include "ui/SplashPicture.h"
+#include "ui/StatusLine.h"
 #include "ui/XPButton.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -358,6 +359,67 @@ TEST_F(ProgressTest, EmptyRangePaintsNothingAndSettlesTheRepaint)
         EXPECT_EQ(m_bar.m_nPaints, paints + 1);
         EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd)) << "the paint request was completed";
     }
+}
+
+// ---------------------------------------------------------------- CStatusLine
+
+namespace {
+
+// What reaches, on this thread, the status line and its parent: the text
+// requests, and the colour requests a static makes each time it paints.
+struct SStaticTraffic
+{
+    HWND hLine = nullptr;
+    int nSetTexts = 0;
+    int nPaints = 0;
+};
+SStaticTraffic s_traffic;
+
+LRESULT CALLBACK WatchStatic(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && p->message == WM_SETTEXT && p->hwnd == s_traffic.hLine)
+        ++s_traffic.nSetTexts;
+    if (nCode == HC_ACTION && p->message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(p->lParam) == s_traffic.hLine)
+        ++s_traffic.nPaints;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+} // namespace
+
+TEST(StatusLineTest, TextForTheNextPaintIsStoredAndDrawnOnlyWhenPainted)
+{
+    CHostWindow host(0, 0, 300, 60);
+    CStatusLine line;
+    ASSERT_TRUE(line.SubclassWindow(host.AddChild("STATIC", "", SS_LEFT, 10, 10, 260, 20, IDC_STATUS)));
+    PumpFor(50);
+    s_traffic = SStaticTraffic();
+    s_traffic.hLine = line.m_hWnd;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &WatchStatic, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+
+    // A plain text change is the control's own: stored and painted at once.
+    line.SetWindowText("Installing VCRainMoving0000.bmp");
+    EXPECT_EQ(s_traffic.nSetTexts, 1);
+    EXPECT_GE(s_traffic.nPaints, 1);
+
+    s_traffic.nSetTexts = s_traffic.nPaints = 0;
+    line.SetTextForNextPaint("Installing DX9VCRainMoving0000.bmp");
+    EXPECT_EQ(s_traffic.nSetTexts, 1) << "the control is still told of the text";
+    EXPECT_EQ(s_traffic.nPaints, 0) << "nothing is drawn yet";
+    EXPECT_EQ(WindowText(line.m_hWnd), "Installing DX9VCRainMoving0000.bmp");
+
+    // The caller marks the line; the next paint draws it.
+    line.Invalidate();
+    line.UpdateWindow();
+    EXPECT_GE(s_traffic.nPaints, 1);
+
+    // The next plain change paints at once again.
+    s_traffic.nPaints = 0;
+    line.SetWindowText("Current VC Rain files are DX 9");
+    EXPECT_GE(s_traffic.nPaints, 1);
+    EXPECT_EQ(WindowText(line.m_hWnd), "Current VC Rain files are DX 9");
+    ::UnhookWindowsHookEx(hHook);
 }
 
 // ---------------------------------------------------------------- CXPButton

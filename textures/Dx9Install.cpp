@@ -179,9 +179,10 @@ void CSwitcherDlg::ShowStatusText(const CString& strText)
     }
     // The line is transparent: the picture behind it must be drawn again
     // before the new text, or the old text shows through. Marking that strip
-    // does what hiding and showing the line would; it is painted with the
-    // next pass over the message queue, once for any number of texts.
-    m_status.SetWindowText(strText);
+    // does what hiding and showing the line would; picture and text are
+    // painted with the next pass over the message queue, once for any
+    // number of texts.
+    m_status.SetTextForNextPaint(strText);
     RECT rc;
     ::GetWindowRect(m_status.m_hWnd, &rc);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);

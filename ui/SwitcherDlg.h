@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/PercentProgressCtrl.h"
+#include "ui/StatusLine.h"
 #include "ui/XPButton.h"
 
 // The program's one window. It owns what the rest of the program shares:
@@ -106,7 +107,7 @@ private:
     CXPButton m_btnDx10;
     CXPButton m_btnDx9;
     CPercentProgressCtrl m_progress;
-    CStatic m_status;
+    CStatusLine m_status;
     CStatic m_intro;
     CStatic m_installIntro;
     CStatic m_instructions;

@@ -1,0 +1,21 @@
+#include "ui/StatusLine.h"
+
+BEGIN_MESSAGE_MAP(CStatusLine, CStatic)
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+END_MESSAGE_MAP()
+
+void CStatusLine::SetTextForNextPaint(const CString& strText)
+{
+    m_bPaintLater = true;
+    SetWindowText(strText);
+    m_bPaintLater = false;
+}
+
+LRESULT CStatusLine::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    // The static control's own handling stores the text and paints it at
+    // once; storing it is all that is wanted here.
+    if (m_bPaintLater)
+        return ::DefWindowProcA(m_hWnd, WM_SETTEXT, wParam, lParam);
+    return Default();
+}

@@ -527,9 +527,15 @@ int main(int argc, char** argv)
 
     char szTemp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szTemp);
+    // A run that was stopped leaves its folder behind, and process ids come again.
     CString strRoot;
-    strRoot.Format("%sdrz_bench_%lu", szTemp, ::GetCurrentProcessId());
-    MakeFolder(strRoot);
+    for (int nTry = 0;; ++nTry) {
+        strRoot.Format("%sdrz_bench_%lu_%d", szTemp, ::GetCurrentProcessId(), nTry);
+        if (::CreateDirectoryA(strRoot, nullptr))
+            break;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            Fail("cannot create folder", strRoot);
+    }
 
     // The DX 10 textures the switch starts from, inflated once.
     std::vector<std::string> dx10Bytes;

@@ -263,6 +263,13 @@ protected:
 
     CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
     bool Visible(int nID) const { return ::IsWindowVisible(::GetDlgItem(m_dlg.m_hWnd, nID)) != FALSE; }
+    // Ticks of the dialog's stage timer, sent by the test rather than waited for.
+    void SendStageTicks(int nCount) const
+    {
+        for (int i = 0; i < nCount; ++i)
+            ::SendMessageA(m_dlg.m_hWnd, WM_TIMER, kStageTimerId, 0);
+    }
+    static const UINT_PTR kStageTimerId = 1;
 
     CTempFolder m_dir;
     CString m_strSim;
@@ -334,7 +341,6 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
     bool clicked = false;
     CString boxText, intro, installIntro, instructions;
     bool buttonsHidden = false;
-    DWORD boxSeenAt = 0;
     CModalDriver driver([&]() {
         // Initialisation pumps messages while it resets the log: click once it is over.
         if (!m_dlg.m_hWnd || (!clicked && m_dlg.GetStage() != CSwitcherDlg::STAGE_READY))
@@ -347,13 +353,9 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
         HWND box = FindThreadDialog("RE Dovu Vovuzuri");
         if (!box)
             return false;
-        if (!boxSeenAt) {
-            boxSeenAt = ::GetTickCount();
-            boxText = MessageBoxText(box);
-        }
-        // Keep the box up past two timer ticks: nothing may change behind it.
-        if (::GetTickCount() - boxSeenAt < 2500)
-            return false;
+        boxText = MessageBoxText(box);
+        // Two ticks of the stage timer while the box is up: nothing may change behind it.
+        SendStageTicks(2);
         intro = Text(IDC_INTRO);
         installIntro = Text(IDC_INSTALL_INTRO);
         instructions = Text(IDC_INSTRUCTIONS);
@@ -378,16 +380,18 @@ TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
     m_dlg.GetArchive().SetArchivePath(damaged);
     CString boxText, installIntro, instructions, intro;
     bool buttonsHidden = false, progressHidden = false;
-    DWORD closedAt = 0;
+    bool boxClosed = false;
     CModalDriver driver([&]() {
         if (HWND box = FindThreadDialog("Installation cannot proceed!")) {
             boxText = MessageBoxText(box);
             ::SendMessageA(box, WM_COMMAND, IDOK, 0);
-            closedAt = ::GetTickCount();
+            boxClosed = true;
             return false;
         }
-        if (!closedAt || !m_dlg.m_hWnd || ::GetTickCount() - closedAt < 2500)
+        if (!boxClosed || !m_dlg.m_hWnd)
             return false;
+        // The ticks that would show the welcome texts and run the scan.
+        SendStageTicks(2);
         intro = Text(IDC_INTRO);
         installIntro = Text(IDC_INSTALL_INTRO);
         instructions = Text(IDC_INSTRUCTIONS);
@@ -444,7 +448,7 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
         boxText = MessageBoxText(box);
         ::SendMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
-    }, 120000);
+    });
     EXPECT_EQ(m_dlg.DoModal(), IDOK);
     ASSERT_TRUE(driver.Finished());
     EXPECT_TRUE(triedClose);

@@ -700,8 +700,8 @@ TEST(ArchivePayloadTest, PackedPayloadInflatesToItsFiles)
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& name : PackerPayloadNames()) {
-        if (!PathIsFile(CString(DRZ_PAYLOAD_DIR) + "\\" + name.c_str()))
-            GTEST_SKIP() << "the build has not generated the texture payload yet (" << name << ")";
+        ASSERT_TRUE(PathIsFile(CString(DRZ_PAYLOAD_DIR) + "\\" + name.c_str()))
+            << "the build generates the texture payload before this test runs (" << name << ")";
         files.push_back({name, PayloadFile(name)});
     }
     EXPECT_EQ(files[0].second.size(), 349594u);
@@ -716,8 +716,7 @@ TEST(ArchivePayloadTest, PackedPayloadInflatesToItsFiles)
 
 TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
 {
-    if (!PathIsFile(DRZ_VARNELIX_EXE))
-        GTEST_SKIP() << DRZ_VARNELIX_EXE << " has not been built";
+    ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << DRZ_VARNELIX_EXE << " is built before this test runs";
     auto archive = std::make_unique<CInstallerArchive>();
     ASSERT_EQ(archive->ReadDirectory(DRZ_VARNELIX_EXE), ARC_OK);
     ASSERT_EQ(archive->GetEntryCount(), 65);
@@ -742,8 +741,7 @@ TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
 
 TEST(VarnelixArchiveTest, ACopyCutShortHasNoTrailer)
 {
-    if (!PathIsFile(DRZ_VARNELIX_EXE))
-        GTEST_SKIP() << DRZ_VARNELIX_EXE << " has not been built";
+    ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << DRZ_VARNELIX_EXE << " is built before this test runs";
     const std::string exe = ReadBytes(DRZ_VARNELIX_EXE);
     ASSERT_GT(exe.size(), 100u);
     CTempFolder dir;

@@ -12,6 +12,7 @@ const char kMainCaption[] = "Drizzlex for Flight Simulator X ";
 const char kBoxCaption[] = "RE Dovu Vovuzuri";
 const char kPathCaption[] = "Find the path to Flight Simulator";
 const char kCannotProceed[] = "Drizzlex cannot proceed!";
+const UINT_PTR kStageTimerId = 1; // the main dialog's one-second timer
 
 CString TextureName(int i, bool stopped)
 {
@@ -101,13 +102,13 @@ protected:
     CString SwitchAndConfirm(CProcessDriver& app, HWND dlg, int nButton)
     {
         CProcessDriver::Click(dlg, nButton);
-        HWND box = app.WaitForDialog(kBoxCaption, 120000);
+        HWND box = app.WaitForDialog(kBoxCaption);
         EXPECT_NE(box, nullptr) << "no result box";
         if (!box)
             return CString();
         CString text = MessageBoxText(box);
         CProcessDriver::Click(box, IDOK);
-        EXPECT_TRUE(app.WaitForExit(20000)) << "the program ends after a switch";
+        EXPECT_TRUE(app.WaitForExit()) << "the program ends after a switch";
         return text;
     }
 
@@ -134,13 +135,13 @@ TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
 
     CString expected = "Flight Simulator X was found at:\n" + sim + "\\\nReady to format your RE Dovu Vovuzuri";
     EXPECT_TRUE(CProcessDriver::WaitUntil(
-        [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == expected; }, 10000))
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == expected; }))
         << CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO).GetString();
     EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTRUCTIONS),
               "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to install the DX 9 "
               "set.");
     EXPECT_TRUE(CProcessDriver::WaitUntil(
-        [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 10"; }, 10000));
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 10"; }));
     EXPECT_TRUE(CProcessDriver::IsItemVisible(dlg, IDC_DX9));
     EXPECT_TRUE(CProcessDriver::IsItemVisible(dlg, IDC_DX10));
 
@@ -160,7 +161,7 @@ TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
 
     // Closing ends the program without touching the textures.
     ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(app.WaitForExit(10000));
+    EXPECT_TRUE(app.WaitForExit());
     EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
 }
 
@@ -225,7 +226,7 @@ TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
             1500);
         EXPECT_EQ(splashSeen, *args == '\0') << "arguments: " << args;
         ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-        EXPECT_TRUE(app.WaitForExit(10000));
+        EXPECT_TRUE(app.WaitForExit());
     }
 }
 
@@ -260,18 +261,18 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
             CProcessDriver::Click(pathDlg, IDCANCEL);
         } else {
             // The shell's browser may still be filling its tree when it first
-            // shows and then move the selection: browse again until the pick holds.
-            for (int attempt = 0; attempt < 5 && CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE) != c.folder;
-                 ++attempt) {
+            // shows and then move the selection: like a user, browse again
+            // until the pick holds.
+            ASSERT_TRUE(CProcessDriver::WaitUntil([&]() {
                 CProcessDriver::Click(pathDlg, IDC_BROWSE);
                 HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
-                ASSERT_NE(browser, nullptr);
-                ::Sleep(300);
-                ASSERT_TRUE(app.SelectBrowserFolder(browser, c.folder));
+                if (!browser || !app.SelectBrowserFolder(browser, c.folder))
+                    return false;
                 CProcessDriver::Click(browser, IDOK);
-                ASSERT_TRUE(CProcessDriver::WaitUntil([&]() { return !::IsWindow(browser); }));
-                CProcessDriver::WaitUntil([&]() { return ::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)) != FALSE; }, 2000);
-            }
+                // The browser returns its pick to the dialog before it is gone.
+                CProcessDriver::WaitUntil([&]() { return !::IsWindow(browser); });
+                return CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE) == c.folder;
+            }));
             EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
             EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE), c.folder);
             CProcessDriver::Click(pathDlg, IDOK);
@@ -280,9 +281,10 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
             HWND box = app.WaitForDialog(kCannotProceed);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(MessageBoxText(box), c.failure);
-            EXPECT_TRUE(app.WaitForDialog(kMainCaption, 300) == nullptr);
+            // The program waits in the box: no main dialog stands behind it.
+            EXPECT_TRUE(app.WaitForDialog(kMainCaption, 0) == nullptr);
             CProcessDriver::Click(box, IDOK);
-            EXPECT_TRUE(app.WaitForExit(10000));
+            EXPECT_TRUE(app.WaitForExit());
             EXPECT_NE(ReadBytes(m_strStartupLog).find(CString(c.failure).Left(40).GetString()), std::string::npos)
                 << "the reason is logged beside the program";
         } else {
@@ -291,7 +293,7 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
             EXPECT_TRUE(CProcessDriver::WaitUntil(
                 [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 10"; }));
             ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-            EXPECT_TRUE(app.WaitForExit(10000));
+            EXPECT_TRUE(app.WaitForExit());
         }
     }
 }
@@ -316,12 +318,13 @@ TEST_F(EndToEndTest, DamagedArchiveOffersNoSwitch)
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(CProcessDriver::WaitUntil(
         [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == "THIS INSTALLER HAS FAILED TO INITIALIZE!"; }));
-    ::Sleep(2500); // past the ticks that would show the welcome texts and scan
+    // The ticks that would show the welcome texts and run the scan.
+    ASSERT_TRUE(CProcessDriver::SendTimerTicks(dlg, kStageTimerId, 2));
     EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO), "THIS INSTALLER HAS FAILED TO INITIALIZE!");
     EXPECT_FALSE(CProcessDriver::IsItemVisible(dlg, IDC_DX9));
     EXPECT_FALSE(CProcessDriver::IsItemVisible(dlg, IDC_DX10));
     ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(app.WaitForExit(10000));
+    EXPECT_TRUE(app.WaitForExit());
     EXPECT_NE(ReadBytes(sim + "\\VCRainError.txt").find("THIS INSTALLER HAS FAILED TO INITIALIZE!"), std::string::npos);
     EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
 }

@@ -311,7 +311,7 @@ TEST(DialogTest, FileErrorEscapingAHandlerIsShownWithStopIcon)
     CProbeDialog dlg;
     dlg.m_bThrowOnClick = true;
     CString boxText;
-    LONG_PTR boxStyle = 0;
+    std::string boxIcon;
     int step = 0;
     CModalDriver driver([&]() {
         if (!dlg.m_hWnd)
@@ -325,7 +325,7 @@ TEST(DialogTest, FileErrorEscapingAHandlerIsShownWithStopIcon)
         if (!box || box == dlg.m_hWnd)
             return false;
         boxText = MessageBoxText(box);
-        boxStyle = ::GetWindowLongPtrA(::GetDlgItem(box, 0x440 /* icon */), GWL_STYLE);
+        boxIcon = MessageBoxIcon(box);
         ::SendMessageA(box, WM_COMMAND, IDOK, 0);
         ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return true;
@@ -333,7 +333,7 @@ TEST(DialogTest, FileErrorEscapingAHandlerIsShownWithStopIcon)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL) << "the dialog survives the error";
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(boxText, "Access to C:\\locked.bmp was denied.");
-    EXPECT_NE(boxStyle, 0) << "the box carries an icon";
+    EXPECT_EQ(boxIcon, "stop");
 }
 
 TEST(DialogTest, ApplicationColoursReachOurDialogsAndSystemMessageBoxes)
@@ -381,17 +381,17 @@ TEST(DialogTest, ApplicationColoursReachOurDialogsAndSystemMessageBoxes)
 TEST(FrameworkMessageBoxTest, CaptionIsProgramNameWithExclamation)
 {
     CString caption;
-    bool hasIcon = false;
+    std::string icon;
     CModalDriver driver([&]() {
         HWND box = FindThreadDialog();
         if (!box)
             return false;
         caption = WindowText(box);
-        hasIcon = ::GetDlgItem(box, 0x440) != nullptr;
+        icon = MessageBoxIcon(box);
         ::SendMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
     });
     EXPECT_EQ(AfxMessageBox("Unable to initialize OLE.\nTerminating application!"), IDOK);
     EXPECT_EQ(caption, "framework_tests");
-    EXPECT_TRUE(hasIcon);
+    EXPECT_EQ(icon, "exclamation");
 }

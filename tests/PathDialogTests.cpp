@@ -253,8 +253,7 @@ HWND FindMessageBox(HWND hNotThis)
 
 SBoxSeen ReadAndCloseBox(HWND hBox)
 {
-    HICON icon = reinterpret_cast<HICON>(::SendDlgItemMessageA(hBox, 0x440, STM_GETICON, 0, 0));
-    SBoxSeen seen = {MessageBoxText(hBox), WindowText(hBox), icon && icon == ::LoadIconA(nullptr, IDI_EXCLAMATION)};
+    SBoxSeen seen = {MessageBoxText(hBox), WindowText(hBox), MessageBoxIcon(hBox) == "exclamation"};
     ::SendMessageA(hBox, WM_COMMAND, IDOK, 0);
     return seen;
 }
@@ -372,6 +371,8 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
     CTempFolder temp;
     const CString folder = WithoutTrailingBackslash(temp.Path());
+    const std::string folderPath = folder.GetString();
+    const CString folderName = folderPath.substr(folderPath.rfind('\\') + 1).c_str();
     PIDLIST_ABSOLUTE computer = nullptr;
     ASSERT_EQ(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer), S_OK);
 
@@ -398,16 +399,9 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
         const bool ownCaption = *c.pszCaption != '\0';
 
         std::vector<Step> steps;
-        DWORD seenAt = 0;
         steps.push_back([&]() {
             browser = FindThreadDialog(ownCaption ? c.pszCaption : nullptr);
             if (!browser)
-                return false;
-            // The browser goes on filling its tree after it shows and may move
-            // the selection meanwhile: let it settle before picking.
-            if (!seenAt)
-                seenAt = ::GetTickCount();
-            if (::GetTickCount() - seenAt < 400)
                 return false;
             captionSeen = WindowText(browser);
             if (c.action == EAction::PickFolder)
@@ -417,6 +411,13 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
             return true;
         });
         steps.push_back([&]() {
+            // Wine's browser goes on filling its tree after it shows and may
+            // move the selection back meanwhile; like a user, pick again
+            // until the folder stays selected.
+            if (c.action == EAction::PickFolder && SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
+                return false;
+            }
             okEnabled = ::IsWindowEnabled(::GetDlgItem(browser, IDOK)) != FALSE;
             // Wine checks the selection after our callback and disables OK for a
             // virtual folder (Windows lets the callback decide), so OK is sent
@@ -429,14 +430,6 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
         });
         BOOL result = FALSE;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
-        // Wine's browser sometimes moves the selection back while it fills its
-        // tree; a user would simply pick again.
-        for (int attempt = 0; attempt < 4 && c.action == EAction::PickFolder &&
-                              picker.GetPath().CompareNoCase(folder) != 0;
-             ++attempt) {
-            seenAt = 0;
-            EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
-        }
 
         EXPECT_EQ(result, c.bExpected);
         if (ownCaption) {

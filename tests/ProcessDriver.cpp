@@ -111,6 +111,16 @@ bool CProcessDriver::IsItemVisible(HWND hDlg, int nID)
     return h && (::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE);
 }
 
+bool CProcessDriver::SendTimerTicks(HWND hWnd, UINT_PTR nTimerId, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutA(hWnd, WM_TIMER, nTimerId, 0, SMTO_NORMAL, kPatientWaitMs, &result))
+            return false;
+    }
+    return true;
+}
+
 void CProcessDriver::Click(HWND hDlg, int nID)
 {
     ::PostMessageA(::GetDlgItem(hDlg, nID), BM_CLICK, 0, 0);

@@ -173,15 +173,49 @@ CString MessageBoxText(HWND hBox)
     return WindowText(::GetDlgItem(hBox, 0xFFFF));
 }
 
-void PumpFor(DWORD ms)
+std::string MessageBoxIcon(HWND hBox)
 {
-    DWORD end = ::GetTickCount() + ms;
+    HWND hIcon = ::GetDlgItem(hBox, 0x440);
+    if (!hIcon)
+        return "none";
+    // The system hands every box the same shared icon of each kind.
+    const HICON icon = reinterpret_cast<HICON>(::SendMessageA(hIcon, STM_GETICON, 0, 0));
+    const struct
+    {
+        const char* pszId;
+        const char* pszKind;
+    } kinds[] = {{IDI_INFORMATION, "information"},
+                 {IDI_EXCLAMATION, "exclamation"},
+                 {IDI_HAND, "stop"},
+                 {IDI_QUESTION, "question"}};
+    for (const auto& kind : kinds) {
+        if (icon && icon == ::LoadIconA(nullptr, kind.pszId))
+            return kind.pszKind;
+    }
+    return "other";
+}
+
+void PumpWaitingMessages()
+{
     MSG msg;
-    while (static_cast<LONG>(::GetTickCount() - end) < 0) {
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& condition, HWND hOnlyFor, DWORD timeoutMs)
+{
+    const DWORD dwDeadline = ::GetTickCount() + timeoutMs;
+    MSG msg;
+    while (!condition()) {
+        if (static_cast<LONG>(::GetTickCount() - dwDeadline) > 0)
+            return false;
+        while (!condition() && ::PeekMessageA(&msg, hOnlyFor, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
-        ::Sleep(5);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+    return true;
 }

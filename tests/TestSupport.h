@@ -3,6 +3,12 @@
 #include <functional>
 #include <string>
 
+// How long a wait for something to appear or end may last before the test
+// gives up: far beyond what any run needs, so that only a real fault makes
+// it run out, never a slow or busy machine. Nothing asserts on how long a
+// wait took.
+const DWORD kPatientWaitMs = 120000;
+
 // A fresh folder under the system's temporary folder, removed with all its
 // contents when the object goes.
 class CTempFolder
@@ -34,7 +40,7 @@ void RemoveTree(const char* pszPath);
 class CModalDriver
 {
 public:
-    explicit CModalDriver(std::function<bool()> step, DWORD timeoutMs = 20000);
+    explicit CModalDriver(std::function<bool()> step, DWORD timeoutMs = kPatientWaitMs);
     ~CModalDriver();
     bool Finished() const { return m_bFinished; }
     bool TimedOut() const { return m_bTimedOut; }
@@ -54,5 +60,11 @@ HWND FindThreadDialog(const char* pszCaption = nullptr);
 // The message text of a message box (its static 0xFFFF).
 CString MessageBoxText(HWND hBox);
 CString WindowText(HWND hWnd);
-// Pumps this thread's messages for about the given time.
-void PumpFor(DWORD ms);
+// Which standard icon a message box of this process shows: "information",
+// "exclamation", "stop", "question", "none", or "other".
+std::string MessageBoxIcon(HWND hBox);
+// Dispatches every message now waiting for this thread.
+void PumpWaitingMessages();
+// Pumps this thread's messages (only those of hOnlyFor, when given) until
+// the condition holds or the time runs out; returns the condition.
+bool PumpUntil(const std::function<bool()>& condition, HWND hOnlyFor = nullptr, DWORD timeoutMs = kPatientWaitMs);

@@ -167,16 +167,8 @@ private:
         if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF) ||
             !::GetDlgItem(hWnd, IDOK))
             return TRUE;
-        HICON icon = reinterpret_cast<HICON>(::SendDlgItemMessageA(hWnd, 0x440, STM_GETICON, 0, 0));
-        std::string kind = "other";
-        if (icon && icon == ::LoadIconA(nullptr, IDI_INFORMATION))
-            kind = "information";
-        else if (icon && icon == ::LoadIconA(nullptr, IDI_EXCLAMATION))
-            kind = "exclamation";
-        else if (icon && icon == ::LoadIconA(nullptr, IDI_HAND))
-            kind = "stop";
         reinterpret_cast<CBoxCloser*>(lParam)->boxes.push_back(
-            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), kind});
+            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), MessageBoxIcon(hWnd)});
         ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
         return TRUE;
     }
@@ -478,6 +470,9 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
     sim.FillDx10();
     CSwitcherDlg dlg;
     PrepareDialog(dlg, sim.Root());
+    // The test moves the dialog's clock itself: the pump throttle sees exactly these times.
+    DWORD dwNow = 100000;
+    dlg.SetClock([&dwNow]() { return dwNow; });
     const std::string name100 = std::string(60, 'a') + std::string(40, 'b');
     const std::string name150 = std::string(50, 'x') + name100;
 
@@ -516,22 +511,33 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
         HWND hCounter = ::CreateWindowA("DrzPumpCounter", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                         wc.hInstance, nullptr);
         s_nPumped = 0;
+        dwNow += 15;
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
         int nPercent = 40;
-        ::Sleep(40); // past the pump interval
         CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
         EXPECT_EQ(s_nPumped, 2);
         // Within the interval the queue is left for the next pass...
+        dwNow += 14;
         ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
         CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
         EXPECT_EQ(s_nPumped, 2);
-        // ...which empties it.
-        ::Sleep(40);
+        // ...which empties it once the interval has passed since the last pass.
+        dwNow += 1;
         CArchiveEntry entry;
         entry.Set("VCRainMoving0001.bmp", 0, 0, 0);
         CSwitcherDlg::OnExtractProgress(ARCEVT_FILE_DONE, &entry, reinterpret_cast<UINT_PTR>(&dlg));
         EXPECT_EQ(s_nPumped, 3);
+        // The interval is measured across the tick count's wrap to zero.
+        dwNow = 0xFFFFFFF8u;
+        CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
+        ::PostMessageA(hCounter, WM_APP + 1, 0, 0);
+        dwNow = 6;
+        CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
+        EXPECT_EQ(s_nPumped, 3);
+        dwNow = 7;
+        CSwitcherDlg::OnExtractProgress(ARCEVT_PROGRESS, &nPercent, reinterpret_cast<UINT_PTR>(&dlg));
+        EXPECT_EQ(s_nPumped, 4);
         EXPECT_EQ(WindowText(hStatus), "kept");
         EXPECT_FALSE(::IsWindowVisible(hStatus));
         ::DestroyWindow(hCounter);

@@ -392,7 +392,8 @@ TEST(StatusLineTest, TextForTheNextPaintIsStoredAndDrawnOnlyWhenPainted)
     CHostWindow host(0, 0, 300, 60);
     CStatusLine line;
     ASSERT_TRUE(line.SubclassWindow(host.AddChild("STATIC", "", SS_LEFT, 10, 10, 260, 20, IDC_STATUS)));
-    PumpFor(50);
+    // The first paints are done before counting starts.
+    ::RedrawWindow(host.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     s_traffic = SStaticTraffic();
     s_traffic.hLine = line.m_hWnd;
     HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &WatchStatic, nullptr, ::GetCurrentThreadId());
@@ -460,7 +461,7 @@ protected:
         m_inner = CRect(0, 0, kWidth, kHeight);
         m_inner.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
     }
-    void TearDown() override { PumpFor(20); }
+    void TearDown() override { PumpWaitingMessages(); }
 
     void SetHover(bool bHover) { ::SendMessageA(m_button.m_hWnd, bHover ? WM_MOUSEHOVER : WM_MOUSELEAVE, 0, 0); }
 
@@ -701,17 +702,19 @@ TEST_F(ButtonTest, MouseMessagesDriveHoverAndTracking)
 
 TEST_F(ButtonTest, RealPointerEntersAndLeaves)
 {
+    // Other test programs share this desktop and open their windows in the
+    // middle of the screen: the host goes to the bottom right corner, above
+    // every ordinary window, so that the pointer meets only this button.
+    const int nScreenX = ::GetSystemMetrics(SM_CXSCREEN), nScreenY = ::GetSystemMetrics(SM_CYSCREEN);
+    ::SetWindowPos(m_host.m_hWnd, HWND_TOPMOST, nScreenX - 300, nScreenY - 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     CRect rc;
     m_button.GetWindowRect(rc);
-    ::SetCursorPos(rc.left + 20, rc.top + 10);
-    DWORD end = ::GetTickCount() + 3000;
-    while (!m_button.IsHovering() && static_cast<LONG>(::GetTickCount() - end) < 0)
-        PumpFor(10);
-    EXPECT_TRUE(m_button.IsHovering());
-    ::SetCursorPos(rc.left + 20, rc.bottom + 60);
-    end = ::GetTickCount() + 3000;
-    while ((m_button.IsHovering() || m_button.IsTracking()) && static_cast<LONG>(::GetTickCount() - end) < 0)
-        PumpFor(10);
+    const POINT inside = {rc.left + 20, rc.top + 10};
+    ASSERT_EQ(::WindowFromPoint(inside), m_button.m_hWnd);
+    ::SetCursorPos(inside.x, inside.y);
+    EXPECT_TRUE(PumpUntil([&]() { return m_button.IsHovering(); }));
+    ::SetCursorPos(rc.left + 20, rc.top - 40);
+    EXPECT_TRUE(PumpUntil([&]() { return !m_button.IsHovering() && !m_button.IsTracking(); }));
     EXPECT_FALSE(m_button.IsHovering());
     EXPECT_FALSE(m_button.IsTracking());
 }
@@ -858,19 +861,17 @@ TEST(BackgroundDialogTest, EraseOfARealDialogWithAndWithoutPicture)
 
 namespace {
 
-// Pumps this thread's messages until the splash window is gone or the time is up.
-bool WaitForSplashToClose(DWORD dwTimeoutMs, HWND hOnlyFor = nullptr)
+const UINT_PTR kSplashTimerId = 1;
+
+bool SplashIsGone()
 {
-    DWORD end = ::GetTickCount() + dwTimeoutMs;
-    MSG msg;
-    while (CSplashPicture::GetCurrent() && static_cast<LONG>(::GetTickCount() - end) < 0) {
-        while (CSplashPicture::GetCurrent() && ::PeekMessageA(&msg, hOnlyFor, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(5);
-    }
     return CSplashPicture::GetCurrent() == nullptr;
+}
+
+// The splash timer's one tick, sent by the test rather than waited for.
+void TickSplash(HWND hSplash)
+{
+    ::SendMessageA(hSplash, WM_TIMER, kSplashTimerId, 0);
 }
 
 class SplashTest : public testing::Test
@@ -878,7 +879,8 @@ class SplashTest : public testing::Test
 protected:
     void TearDown() override
     {
-        WaitForSplashToClose(3000);
+        if (CSplashPicture* pSplash = CSplashPicture::GetCurrent())
+            TickSplash(pSplash->m_hWnd);
         CSplashPicture::EnableSplashPicture(FALSE);
     }
 };
@@ -931,7 +933,19 @@ TEST_F(SplashTest, ShowsThePictureCentredOnceAndRemovesItself)
     EXPECT_EQ(CSplashPicture::GetCurrent(), splash);
     EXPECT_EQ(splash->m_hWnd, h);
 
-    EXPECT_TRUE(WaitForSplashToClose(3000));
+    // Its timer's tick removes it.
+    TickSplash(h);
+    EXPECT_TRUE(SplashIsGone());
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(SplashTest, GoesAwayByItselfWithNothingButItsOwnTimer)
+{
+    CSplashPicture::EnableSplashPicture(TRUE);
+    CSplashPicture::ShowSplashPicture(nullptr);
+    ASSERT_NE(CSplashPicture::GetCurrent(), nullptr);
+    HWND h = CSplashPicture::GetCurrent()->m_hWnd;
+    EXPECT_TRUE(PumpUntil(SplashIsGone, h));
     EXPECT_FALSE(::IsWindow(h));
 }
 
@@ -949,8 +963,9 @@ TEST_F(SplashTest, ClosingRepaintsTheMainWindowAtOnce)
     EXPECT_EQ(::GetWindow(h, GW_OWNER), mainWnd.m_hWnd);
     mainWnd.Invalidate(TRUE);
 
-    // Only the splash window's messages: the main window is painted by the splash, not by this loop.
-    EXPECT_TRUE(WaitForSplashToClose(3000, h));
+    // No message loop runs here: the main window is painted by the splash as it goes.
+    TickSplash(h);
+    EXPECT_TRUE(SplashIsGone());
     EXPECT_FALSE(HasUpdateRegion(mainWnd.m_hWnd));
     app->m_pMainWnd = oldMain;
 }

@@ -147,7 +147,7 @@ void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData
     // brings) costs a round trip to the system: the queue is emptied at most
     // every few milliseconds, which still answers the user at once.
     CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
-    const DWORD dwNow = ::GetTickCount();
+    const DWORD dwNow = pDlg ? pDlg->m_clock() : 0;
     if (!pDlg || dwNow - pDlg->m_dwLastPump >= kPumpIntervalMs) {
         if (pDlg)
             pDlg->m_dwLastPump = dwNow;

@@ -17,6 +17,18 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 
 if [ ${#need[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "setup: these packages are missing: ${need[*]}" >&2
+        echo "setup: run this script as root (it installs them with apt-get), or install them yourself" >&2
+        echo "setup: (wine32:i386 needs 'dpkg --add-architecture i386' and 'apt-get update' first)." >&2
+        exit 1
+    fi
+    if ! command -v apt-get >/dev/null || ! command -v dpkg >/dev/null; then
+        echo "setup: these packages are missing: ${need[*]}" >&2
+        echo "setup: this script installs them with Debian's apt-get and dpkg, which this machine lacks;" >&2
+        echo "setup: install their equivalents by hand (see README.md)." >&2
+        exit 1
+    fi
     echo "setup: installing ${need[*]}"
     export DEBIAN_FRONTEND=noninteractive
     if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -7,6 +7,7 @@
 #include "ui/PercentProgressCtrl.h"
 #include "ui/StatusLine.h"
 #include "ui/XPButton.h"
+#include <functional>
 
 // The program's one window. It owns what the rest of the program shares:
 // the simulator folder, the archive, the display stage and the controls.
@@ -55,6 +56,9 @@ public:
     bool IsSwitchRunning() const { return m_bSwitchRunning; }
     CInstallerArchive& GetArchive() { return m_archive; }
     CPercentProgressCtrl& GetProgress() { return m_progress; }
+    // Where the extraction's pump throttle reads the time, in milliseconds;
+    // the system's tick count unless a test hands in a clock of its own.
+    void SetClock(std::function<DWORD()> clock) { m_clock = clock ? std::move(clock) : &CSwitcherDlg::SystemTicks; }
 
     CString m_strItemName;
 
@@ -98,6 +102,8 @@ private:
     bool m_bLogHeaderWritten = false;
     bool m_bSwitchRunning = false;
     bool m_bArchiveFailed = false;
+    static DWORD SystemTicks() { return ::GetTickCount(); }
+    std::function<DWORD()> m_clock = &CSwitcherDlg::SystemTicks;
     DWORD m_dwLastPump = 0; // when extraction last emptied the message queue
 
     CString m_strIntroText;

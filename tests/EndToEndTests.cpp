@@ -210,20 +210,24 @@ TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
     for (const char* args : {"", "/Embedding", "-automation"}) {
         CProcessDriver app;
         ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, args));
-        HWND dlg = app.WaitForDialog(kMainCaption);
-        ASSERT_NE(dlg, nullptr);
+        // Looked for from the moment the program starts until the stage
+        // timer's first tick has shown the welcome texts: a splash, shown as
+        // the dialog is created and gone at its own timer's earlier tick, is
+        // up for part of that span whatever the machine's speed.
         bool splashSeen = false;
-        CProcessDriver::WaitUntil(
-            [&]() {
-                for (HWND h : app.TopWindows()) {
-                    RECT rc;
-                    ::GetWindowRect(h, &rc);
-                    if (h != dlg && rc.right - rc.left == 499 && rc.bottom - rc.top == 320)
-                        splashSeen = true;
-                }
-                return splashSeen;
-            },
-            1500);
+        HWND dlg = nullptr;
+        ASSERT_TRUE(CProcessDriver::WaitUntil([&]() {
+            for (HWND h : app.TopWindows()) {
+                RECT rc;
+                char cls[16] = {0};
+                ::GetWindowRect(h, &rc);
+                ::GetClassNameA(h, cls, sizeof(cls));
+                if (lstrcmpA(cls, "#32770") != 0 && rc.right - rc.left == 499 && rc.bottom - rc.top == 320)
+                    splashSeen = true;
+            }
+            dlg = app.WaitForDialog(kMainCaption, 0);
+            return dlg && CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO).Find("was found at") >= 0;
+        }));
         EXPECT_EQ(splashSeen, *args == '\0') << "arguments: " << args;
         ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_TRUE(app.WaitForExit());

@@ -753,8 +753,7 @@ SRun RunDialog(const CString& strRoot, int nButton, const CString& strArchive = 
                 else
                     ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
                 return true;
-            },
-            120000);
+            });
         run.nResult = dlg.DoModal();
         EXPECT_TRUE(driver.Finished());
         EXPECT_FALSE(driver.TimedOut());

@@ -280,8 +280,7 @@ INT_PTR RunSwitch(CSwitcherDlg& dlg, int nButton)
                 return false;
             Click(dlg, nButton);
             return true;
-        },
-        120000);
+        });
     INT_PTR result = dlg.DoModal();
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(driver.TimedOut());
@@ -298,8 +297,7 @@ void WithReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& body)
             body();
             ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             return true;
-        },
-        60000);
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.Finished());
 }
@@ -634,8 +632,7 @@ TEST(ScanTest, MissingMovingTextureStopsTheScanAndTheDialogStaysUsable)
             buttonsShown = ControlVisible(dlg, IDC_DX10) && ControlVisible(dlg, IDC_DX9);
             Click(dlg, IDC_DX10);
             return true;
-        },
-        60000);
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_TRUE(driver.Finished());
 

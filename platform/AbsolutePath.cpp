@@ -16,13 +16,11 @@ bool IsAbsolutePath(const CString& strPath)
         return true;
     if (length < 2 || strPath.GetAt(0) != '\\' || strPath.GetAt(1) != '\\')
         return false;
-    // "\\server\share": both names present and not empty.
-    int i = 2;
-    const int serverStart = i;
-    while (i < length && strPath.GetAt(i) != '\\')
-        ++i;
-    if (i == serverStart || i == length)
+    // "\\server\share": neither name empty.
+    int serverEnd = 2;
+    while (serverEnd < length && strPath.GetAt(serverEnd) != '\\')
+        ++serverEnd;
+    if (serverEnd == 2 || serverEnd + 1 >= length)
         return false;
-    ++i;
-    return i < length && strPath.GetAt(i) != '\\';
+    return strPath.GetAt(serverEnd + 1) != '\\';
 }

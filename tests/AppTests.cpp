@@ -43,6 +43,34 @@ CString ProgramFolderLog()
     return p.Left(slash + 1) + "VCRainError.txt";
 }
 
+// Makes a folder the process's current one while the object lives.
+class CCurrentFolder
+{
+public:
+    explicit CCurrentFolder(const CString& strPath)
+    {
+        ::GetCurrentDirectoryA(MAX_PATH, m_szOld);
+        m_bEntered = ::SetCurrentDirectoryA(strPath) != FALSE;
+    }
+    ~CCurrentFolder() { ::SetCurrentDirectoryA(m_szOld); }
+    CCurrentFolder(const CCurrentFolder&) = delete;
+    CCurrentFolder& operator=(const CCurrentFolder&) = delete;
+    bool Entered() const { return m_bEntered; }
+
+private:
+    char m_szOld[MAX_PATH] = {0};
+    bool m_bEntered = false;
+};
+
+// A simulator-like folder: the two markers and a Texture folder.
+void MakeSimLikeFolder(const CString& strPath)
+{
+    ::CreateDirectoryA(strPath, nullptr);
+    ::CreateDirectoryA(strPath + "\\Texture", nullptr);
+    WriteBytes(strPath + "\\controls.dll", "x");
+    WriteBytes(strPath + "\\instruct.ico", "x");
+}
+
 } // namespace
 
 TEST(FindSimFolderTest, RegistryLookUps)
@@ -75,6 +103,53 @@ TEST(FindSimFolderTest, RegistryLookUps)
         if (!c.value.IsEmpty())
             SetHklmString(kTestKey, "SetupPath", c.value);
         EXPECT_EQ(dlg.FindSimFolder(kTestKey, "SetupPath", c.version), c.expected) << c.what;
+    }
+    ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\DrizzlexTests");
+}
+
+TEST(FindSimFolderTest, ValuesThatAreNotAbsolutePathsAreNotFound)
+{
+    // Each relative value names a simulator-like folder under the current
+    // folder, so only the refusal of the value itself keeps it out.
+    CTempFolder dir;
+    CString sim = dir / "FSX";
+    MakeSimLikeFolder(sim);
+    CString cwd = dir / "Current";
+    ::CreateDirectoryA(cwd, nullptr);
+    CCurrentFolder inCwd(cwd);
+    ASSERT_TRUE(inCwd.Entered());
+    MakeSimLikeFolder("No string found");
+    MakeSimLikeFolder("relative");
+    MakeSimLikeFolder("relative\\path");
+    // The temporary folder's drive, so "X:relative" is the current folder's "relative".
+    CString driveRelative = cwd.Left(2) + "relative";
+
+    struct Case
+    {
+        const char* what;
+        bool set; // false: no value at all
+        CString value;
+        bool reachable; // names a simulator-like folder from the current folder
+        CString expected;
+    } cases[] = {
+        {"value missing", false, CString(), false, "No string found"},
+        {"the sentinel as the value", true, "No string found", true, "No string found"},
+        {"empty", true, "", false, "No string found"},
+        {"relative", true, "relative\\path", true, "No string found"},
+        {"drive-relative", true, driveRelative, true, "No string found"},
+        {"server without share", true, "\\\\server", false, "No string found"},
+        {"absolute folder", true, sim, true, sim + "\\"},
+    };
+    CSwitcherDlg dlg;
+    for (const Case& c : cases) {
+        if (c.reachable) {
+            ASSERT_TRUE(PathIsFile(AddBackslash(c.value) + "controls.dll")) << c.what;
+        }
+        DeleteHklmValue(kTestKey, "SetupPath");
+        if (c.set)
+            SetHklmString(kTestKey, "SetupPath", c.value);
+        for (int version : {9, 10})
+            EXPECT_EQ(dlg.FindSimFolder(kTestKey, "SetupPath", version), c.expected) << c.what << ", FS" << version;
     }
     ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\DrizzlexTests");
 }
@@ -236,6 +311,46 @@ TEST_F(StartUpTest, PathDialogFailuresEndWithoutTheMainDialogAndAreLoggedBesideT
         EXPECT_EQ(log.find(expected.GetString()), 0u) << log;
         EXPECT_NE(log.find("\t\t\tCREATED "), std::string::npos) << "with its header";
         EXPECT_NE(log.find("Path to FS X: \r\n"), std::string::npos);
+    }
+}
+
+TEST_F(StartUpTest, RegistryValueThatIsNotAnAbsoluteFolderAsksTheUser)
+{
+    // Folders named as the values read, in the current folder, each with
+    // controls.dll and Texture: none of them may become the simulator folder.
+    CTempFolder dir;
+    CString chosen = dir / "Chosen";
+    ::CreateDirectoryA(chosen, nullptr);
+    ::CreateDirectoryA(chosen + "\\Texture", nullptr);
+    CString cwd = dir / "Current";
+    ::CreateDirectoryA(cwd, nullptr);
+    CCurrentFolder inCwd(cwd);
+    ASSERT_TRUE(inCwd.Entered());
+    MakeSimLikeFolder("No string found");
+    MakeSimLikeFolder("FSX");
+
+    struct Case
+    {
+        const char* what;
+        bool set;
+        const char* value;
+    } cases[] = {
+        {"no registry value", false, ""},
+        {"the sentinel as the value", true, "No string found"},
+        {"empty value", true, ""},
+        {"relative value", true, "FSX"},
+    };
+    for (const Case& c : cases) {
+        DeleteHklmValue(kFsxKey, "SetupPath");
+        if (c.set)
+            SetHklmString(kFsxKey, "SetupPath", c.value);
+        CScriptedApp app;
+        app.m_nPathResult = IDOK;
+        app.m_strChosen = chosen;
+        app.InitInstance();
+        EXPECT_EQ(app.m_nPathDialogs, 1) << c.what;
+        EXPECT_EQ(app.m_nMainDialogs, 1) << c.what;
+        EXPECT_EQ(app.m_strHandedFolder, chosen + "\\") << c.what;
     }
 }
 

@@ -6,9 +6,12 @@
 #include "ui/PercentProgressCtrl.h"
 #include "ui/SplashPicture.h"
 #include "ui/StatusLine.h"
+#include "ui/SwitcherDlg.h"
 #include "ui/XPButton.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -968,4 +971,174 @@ TEST_F(SplashTest, ClosingRepaintsTheMainWindowAtOnce)
     EXPECT_TRUE(SplashIsGone());
     EXPECT_FALSE(HasUpdateRegion(mainWnd.m_hWnd));
     app->m_pMainWnd = oldMain;
+}
+
+// ---------------------------------------------------------------- Main dialog template
+
+namespace {
+
+// The main dialog with only the timer ticks the test posts: the texts change
+// when the test says so, and the scan never runs behind its back.
+class CPostedTicksDlg : public CSwitcherDlg
+{
+public:
+    static const UINT_PTR kTestTick = 0x7E57;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam != kTestTick)
+            return 0;
+        return CSwitcherDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
+// One control's text, measured with the control's own font as a
+// left-aligned static wraps it at its client width.
+struct STextFit
+{
+    int id = 0;
+    CString text;
+    CRect client;
+    CRect needed;
+    int lineHeight = 0;
+    bool dialogFont = false; // the control draws with the font of the dialog's template
+};
+
+STextFit MeasureText(HWND hDlg, int nID)
+{
+    STextFit fit;
+    fit.id = nID;
+    HWND hCtl = ::GetDlgItem(hDlg, nID);
+    fit.text = WindowText(hCtl);
+    ::GetClientRect(hCtl, fit.client);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(hCtl, WM_GETFONT, 0, 0));
+    fit.dialogFont = font && font == reinterpret_cast<HFONT>(::SendMessageA(hDlg, WM_GETFONT, 0, 0));
+    HDC dc = ::GetDC(hCtl);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICA tm;
+    ::GetTextMetricsA(dc, &tm);
+    fit.lineHeight = tm.tmHeight;
+    RECT r = {0, 0, fit.client.Width(), 0};
+    ::DrawTextA(dc, fit.text, -1, &r, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT);
+    fit.needed = r;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hCtl, dc);
+    return fit;
+}
+
+void ExpectFits(const STextFit& fit, const char* pszWhen)
+{
+    EXPECT_TRUE(fit.dialogFont) << pszWhen << ", control " << fit.id;
+    EXPECT_LE(fit.needed.Width(), fit.client.Width())
+        << pszWhen << ", control " << fit.id << ": \"" << fit.text.GetString() << '"';
+    EXPECT_LE(fit.needed.Height(), fit.client.Height())
+        << pszWhen << ", control " << fit.id << " (line height " << fit.lineHeight << "): \"" << fit.text.GetString()
+        << '"';
+}
+
+// The dialog's direct children, by id, in the dialog's client coordinates.
+std::vector<std::pair<int, CRect>> ChildRects(HWND hDlg)
+{
+    std::vector<std::pair<int, CRect>> rects;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CRect rc;
+        ::GetWindowRect(h, rc);
+        ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+        rects.emplace_back(::GetDlgCtrlID(h), rc);
+    }
+    return rects;
+}
+
+CRect DialogUnits(HWND hDlg, int x, int y, int cx, int cy)
+{
+    RECT r = {x, y, x + cx, y + cy};
+    ::MapDialogRect(hDlg, &r);
+    return r;
+}
+
+} // namespace
+
+TEST(MainDialogTemplateTest, WelcomeAndSwitchTextsFitTheirControlsWhichNeverOverlap)
+{
+    CSplashPicture::EnableSplashPicture(FALSE);
+    CTempFolder dir;
+    const char* folders[] = {
+        "D:\\FSX\\",
+        "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\",
+    };
+    for (const char* folder : folders) {
+        CPostedTicksDlg dlg;
+        dlg.SetSimFolder(folder);
+        dlg.m_strItemName = "RE Dovu Vovuzuri";
+        // No archive: nothing is written into the folder, and a switch fails at once.
+        dlg.GetArchive().SetArchivePath(dir / "missing.exe");
+
+        int phase = 0;
+        std::vector<STextFit> welcome, switching;
+        std::vector<std::pair<int, CRect>> rects;
+        CRect client, unitsClient, dx10, unitsDx10, dx9, unitsDx9;
+        CModalDriver driver([&]() {
+            HWND h = dlg.m_hWnd;
+            if (!h || !::IsWindowVisible(h))
+                return false;
+            if (phase == 0) {
+                if (dlg.GetStage() != CSwitcherDlg::STAGE_READY)
+                    return false;
+                ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
+                phase = 1;
+                return false;
+            }
+            if (phase == 1) {
+                if (dlg.GetStage() != CSwitcherDlg::STAGE_SCAN)
+                    return false;
+                for (int id : {IDC_INTRO, IDC_INSTALL_INTRO, IDC_INSTRUCTIONS})
+                    welcome.push_back(MeasureText(h, id));
+                rects = ChildRects(h);
+                ::GetClientRect(h, client);
+                unitsClient = DialogUnits(h, 0, 0, 327, 234);
+                ::GetWindowRect(::GetDlgItem(h, IDC_DX10), dx10);
+                ::GetWindowRect(::GetDlgItem(h, IDC_DX9), dx9);
+                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx10), 2);
+                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx9), 2);
+                unitsDx10 = DialogUnits(h, 229, 211, 37, 16);
+                unitsDx9 = DialogUnits(h, 275, 211, 37, 16);
+                ::PostMessageA(::GetDlgItem(h, IDC_DX10), BM_CLICK, 0, 0);
+                phase = 2;
+                return false;
+            }
+            HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+            if (!box)
+                return false;
+            for (int id : {IDC_INTRO, IDC_INSTALL_INTRO, IDC_INSTRUCTIONS})
+                switching.push_back(MeasureText(h, id));
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+        dlg.DoModal();
+        ASSERT_TRUE(driver.Finished()) << folder;
+
+        ASSERT_EQ(welcome.size(), 3u);
+        EXPECT_EQ(welcome[1].text, CString("Flight Simulator X was found at:\n") + folder +
+                                       "\nReady to format your RE Dovu Vovuzuri");
+        EXPECT_GE(welcome[1].needed.Height(), 3 * welcome[1].lineHeight) << "three lines are measured";
+        for (const STextFit& fit : welcome)
+            ExpectFits(fit, folder);
+        ASSERT_EQ(switching.size(), 3u);
+        EXPECT_EQ(switching[1].text, "Installation of the RE Dovu Vovuzuri is in process.");
+        for (const STextFit& fit : switching)
+            ExpectFits(fit, "switching");
+
+        ASSERT_GE(rects.size(), 7u);
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                RECT both;
+                EXPECT_FALSE(::IntersectRect(&both, rects[i].second, rects[j].second))
+                    << "controls " << rects[i].first << " and " << rects[j].first << " overlap";
+            }
+        }
+        EXPECT_TRUE(client == unitsClient) << "the dialog keeps its size";
+        EXPECT_TRUE(dx10 == unitsDx10) << "the buttons stay";
+        EXPECT_TRUE(dx9 == unitsDx9);
+    }
 }

@@ -1,4 +1,5 @@
 #include "ui/SwitcherDlg.h"
+#include "platform/AbsolutePath.h"
 #include "platform/ProgramPath.h"
 #include "textures/TexturePaths.h"
 #include "ui/SplashPicture.h"
@@ -51,7 +52,12 @@ void CSwitcherDlg::DoDataExchange(CDataExchange* pDX)
 
 CString CSwitcherDlg::FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion)
 {
-    CString folder = AddBackslash(m_registry.GetStringValue(HKEY_LOCAL_MACHINE, strKey, strValueName));
+    const CString value = m_registry.GetStringValue(HKEY_LOCAL_MACHINE, strKey, strValueName);
+    // The sentinel, an empty value and a relative path would be taken from
+    // wherever the program was started: none of them names the simulator.
+    if (!IsAbsolutePath(value))
+        return kNoStringFound;
+    CString folder = AddBackslash(value);
     const char* marker = nullptr;
     if (nVersion == 9)
         marker = "instruct.ico";

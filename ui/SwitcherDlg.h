@@ -28,7 +28,8 @@ public:
     ~CSwitcherDlg() override;
 
     // The simulator folder named by a registry value, with a trailing
-    // backslash, when the version's marker file is in it; else "No string found".
+    // backslash, when the value is an absolute path and the version's marker
+    // file is in that folder; else "No string found".
     CString FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion);
     void SetSimFolder(const CString& strFolder) { m_strFsxPath = strFolder; }
     const CString& GetSimFolder() const { return m_strFsxPath; }

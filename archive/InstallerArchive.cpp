@@ -351,26 +351,39 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
         return ARC_WRITE_ERROR;
 
     const CString strPath = strDestFolder + strName;
+    if (m_entries[nIndex].GetUncompressedSize() == 0) {
+        // An empty file is complete the moment it is created or truncated:
+        // once its stream is checked, it is written in that one step under
+        // its own name, also over a file another program holds open (the log).
+        if (!IsComplete(InflateEntry(archive, nullptr, nIndex), nIndex))
+            return ARC_WRITE_ERROR;
+        CFile output;
+        if (!OpenOutput(output, strPath, strName, strDestFolder))
+            return ARC_WRITE_ERROR;
+        BeforeFileOp("close", strPath);
+        output.Close();
+        return ARC_OK;
+    }
+
     const CString strPartial = PartialPathOf(strPath);
-    const UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
     // Before the file, so that its handle is closed when the partial file goes.
     CPartialFile partial(strPartial);
     CFile output;
-    // Folders named in the entry are made below the destination, one level
-    // per failed attempt; the destination itself must exist.
-    int nSeparator = 0;
-    BeforeFileOp("create", strPartial);
-    while (!output.Open(strPartial, nFlags)) {
-        nSeparator = strName.Find('\\', nSeparator + 1);
-        if (nSeparator < 0)
-            return ARC_WRITE_ERROR;
-        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
-    }
+    if (!OpenOutput(output, strPartial, strName, strDestFolder))
+        return ARC_WRITE_ERROR;
 
-    const int nResult = InflateEntry(archive, &output, nIndex);
-    const bool bComplete = IsComplete(nResult, nIndex);
-    BeforeFileOp("close", strPartial);
-    output.Close();
+    bool bComplete = false;
+    try {
+        const int nResult = InflateEntry(archive, &output, nIndex);
+        bComplete = IsComplete(nResult, nIndex);
+        BeforeFileOp("close", strPartial);
+        output.Close();
+    } catch (CFileException& e) {
+        // The partial file is ours alone: an error writing it is one of the entry's file.
+        if (e.m_strFileName == strPartial)
+            e.m_strFileName = strPath;
+        throw;
+    }
     // A cut or corrupted stream must not pass for the entry's file.
     if (!bComplete)
         return ARC_WRITE_ERROR;
@@ -381,6 +394,23 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
         return ARC_WRITE_ERROR;
     partial.Keep();
     return ARC_OK;
+}
+
+bool CInstallerArchive::OpenOutput(CFile& output, const CString& strPath, const CString& strName,
+                                   const CString& strDestFolder)
+{
+    const UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
+    // Folders named in the entry are made below the destination, one level
+    // per failed attempt; the destination itself must exist.
+    int nSeparator = 0;
+    BeforeFileOp("create", strPath);
+    while (!output.Open(strPath, nFlags)) {
+        nSeparator = strName.Find('\\', nSeparator + 1);
+        if (nSeparator < 0)
+            return false;
+        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
+    }
+    return true;
 }
 
 int CInstallerArchive::InflateEntry(CFile& archive, CFile* pOutput, int nIndex)

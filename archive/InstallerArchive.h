@@ -78,14 +78,16 @@ protected:
     // is damaged or inflates to another size, or the complete file cannot
     // replace what stands under the entry's name. The partial file is
     // removed on every way out but success; the entry's name is only ever
-    // replaced by a complete file.
+    // replaced by a complete file. An empty entry, checked first, is
+    // created or truncated under its own name directly.
     int ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder);
     // zlib's last result: Z_STREAM_END after a complete stream. Output goes
-    // to the file, or to m_pMemoryOut when no file is given.
+    // to the file, or to m_pMemoryOut when no file is given (dropped when
+    // neither is: the stream is only checked).
     int InflateEntry(CFile& archive, CFile* pOutput, int nIndex);
     // Input bytes available, reading one more block when none are left.
     UINT FillInput(CFile& archive);
-    // Bytes passed on from the output buffer, to the file or to m_pMemoryOut.
+    // Bytes passed on from the output buffer, to the file or to m_pMemoryOut (or dropped).
     UINT FlushOutput(CFile* pOutput);
     // Share of the current stream consumed so far.
     UINT GetPercentDone() const;
@@ -106,6 +108,9 @@ private:
     // The work of ExtractMatching and ExtractNamed; nWritten counts the entries written.
     int Extract(CString strDestFolder, const CString& strPattern, bool bExactName, ArchiveCallback pfnCallback,
                 UINT_PTR nUserData, int& nWritten);
+    // Creates or truncates the file, making the folders the entry's name
+    // holds below the destination as needed; false when it cannot be opened.
+    bool OpenOutput(CFile& output, const CString& strPath, const CString& strName, const CString& strDestFolder);
     // Whether the stream just inflated ended properly at the entry's size.
     bool IsComplete(int nInflateResult, int nIndex) const;
 

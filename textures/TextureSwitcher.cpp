@@ -10,6 +10,11 @@ CTextureSwitcher::CTextureSwitcher(CInstallerArchive& archive, const CString& st
 {
 }
 
+bool CTextureSwitcher::IsThere(const CString& strPath) const
+{
+    return FileExists(strPath);
+}
+
 void CTextureSwitcher::OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData)
 {
     reinterpret_cast<CTextureSwitcher*>(nUserData)->m_observer.OnExtractEvent(nEvent, pData);
@@ -133,7 +138,7 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
     const CTextureFiles files(m_strFolder, strBaseName, strPrefix);
     CString strMessage;
     try {
-        if (!FileExists(files.Texture())) {
+        if (!IsThere(files.Texture())) {
             strMessage.Format("The file %s is not in the Flight Simulator X\\Texture folder.\n"
                               "Cannot format VC rain textures.",
                               files.TextureName().GetString());
@@ -142,7 +147,7 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
         }
 
         MoveToBackup(files);
-        if (!FileExists(files.Backup()) || FileExists(files.Texture())) {
+        if (!IsThere(files.Backup()) || IsThere(files.Texture())) {
             strMessage.Format("Could not create backup file for %s\n", files.TextureName().GetString());
             m_observer.OnLogText(strMessage);
             return false;
@@ -161,7 +166,7 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
             BeforeFileOp("move", files.Extracted());
             CFile::Rename(files.Extracted(), files.Texture());
         }
-        if (!FileExists(files.Texture())) {
+        if (!IsThere(files.Texture())) {
             strMessage.Format("Could not rename %s \n", files.Texture().GetString());
             m_observer.OnLogText(strMessage);
             return false;

@@ -36,6 +36,7 @@ public:
 
     // strTextureFolder is the simulator's texture folder (TextureFolderOf).
     CTextureSwitcher(CInstallerArchive& archive, const CString& strTextureFolder, CSwitchObserver& observer);
+    virtual ~CTextureSwitcher() = default;
     CTextureSwitcher(const CTextureSwitcher&) = delete;
     CTextureSwitcher& operator=(const CTextureSwitcher&) = delete;
 
@@ -62,6 +63,10 @@ public:
 
     // Text of a file error's cause (0 to 14; any other value gives cause 1's).
     static CString FileErrorCauseText(int nCause);
+
+protected:
+    // Every existence check of a switch, in one place: FileExists (Part 3.1).
+    virtual bool IsThere(const CString& strPath) const;
 
 private:
     static void OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData);

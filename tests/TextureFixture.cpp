@@ -5,7 +5,12 @@
 
 std::string PayloadBytes(const CString& strName)
 {
-    return ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName);
+    // Read once: the tests fill many folders with them.
+    static std::map<std::string, std::string> s_files;
+    auto it = s_files.find(strName.GetString());
+    if (it == s_files.end())
+        it = s_files.emplace(strName.GetString(), ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName)).first;
+    return it->second;
 }
 
 const CString& PayloadArchive()

@@ -8,6 +8,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -980,4 +981,47 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
                       "Repair: deleted the leftover backup VCRainStopped0010.bak, a copy of the DX 10 texture "
                       "VCRainStopped0010.bmp.\r\n");
     }
+}
+
+// ---------------------------------------------------------------- the switch's flag on every way out
+
+namespace {
+CString s_strThrowAt;
+void ThrowAtMove(const char* pszOperation, const char* pszPath)
+{
+    if (std::string(pszOperation) == "move" && s_strThrowAt == pszPath)
+        throw std::runtime_error("simulated failure");
+}
+} // namespace
+
+TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatCloses)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
+    const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
+    CBoxCloser closer;
+    bool bRunningAtBox = true;
+    closer.onBox = [&](const SBox&) {
+        bRunningAtBox = dlg.IsSwitchRunning();
+        // The close box must work again once the error is reported.
+        ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    };
+    CModalDriver driver([&]() {
+        if (!IsReady(dlg))
+            return false;
+        Click(dlg, IDC_DX9);
+        return true;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetFileOpHook(pfnOld);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
+    EXPECT_FALSE(bRunningAtBox);
+    EXPECT_FALSE(dlg.IsSwitchRunning());
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0002.bmp"), "VCRainMoving0002.bmp"));
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0001.bmp"), "DX9VCRainStopped0001.bmp"));
+    EXPECT_EQ(sim.Snapshot().size(), 32u) << "no backup and no DX9-named file is left";
 }

@@ -730,6 +730,28 @@ TEST(RepairTest, ABackupHoldingAnythingElseIsKept)
     }
 }
 
+TEST(RepairTest, AFolderOfABackupsNameIsLeftAlone)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    ASSERT_TRUE(::CreateDirectoryA(sim.Texture("VCRainMoving0003.bak"), nullptr));
+    ::DeleteFileA(sim.Texture("VCRainStopped0003.bmp"));
+    ASSERT_TRUE(::CreateDirectoryA(sim.Texture("VCRainStopped0003.bak"), nullptr));
+    CEngine engine(sim);
+    EXPECT_EQ(engine.Repair(), 0);
+    EXPECT_EQ(engine.observer.log, "");
+    EXPECT_TRUE(::GetFileAttributesA(sim.Texture("VCRainMoving0003.bak")) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(::GetFileAttributesA(sim.Texture("VCRainStopped0003.bak")) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bmp")));
+    // The DX 9 switch stops at the first of them and names it.
+    const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+    EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0003");
+    ASSERT_EQ(engine.observer.shown.size(), 1u);
+    EXPECT_NE(engine.observer.shown[0].find(sim.Texture("VCRainMoving0003.bak").GetString()), std::string::npos)
+        << engine.observer.shown[0];
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0003.bmp"), "VCRainMoving0003.bmp"));
+}
+
 TEST(RepairTest, AnArchiveThatCannotBeReadKeepsEveryBackupBesideItsTexture)
 {
     CSimFolder sim;

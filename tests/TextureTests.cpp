@@ -1025,3 +1025,36 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0001.bmp"), "DX9VCRainStopped0001.bmp"));
     EXPECT_EQ(sim.Snapshot().size(), 32u) << "no backup and no DX9-named file is left";
 }
+
+namespace {
+CString s_strFullAt;
+void DiskFullAtWrite(const char* pszOperation, const char* pszPath)
+{
+    if (std::string(pszOperation) == "write" && s_strFullAt == pszPath)
+        throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, pszPath);
+}
+} // namespace
+
+TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
+    const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
+    CBoxCloser closer;
+    const INT_PTR nResult = RunSwitch(dlg, IDC_DX10);
+    SetFileOpHook(pfnOld);
+    EXPECT_EQ(nResult, IDOK);
+    ASSERT_EQ(closer.boxes.size(), 2u);
+    EXPECT_EQ(closer.boxes[0].icon, "stop");
+    EXPECT_NE(closer.boxes[0].text.find(sim.Texture("VCRainMoving0005.bmp").GetString()), std::string::npos)
+        << closer.boxes[0].text;
+    EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
+    EXPECT_EQ(closer.boxes[1].icon, "exclamation");
+    EXPECT_FALSE(dlg.IsSwitchRunning());
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0005.bmp"), "DX9VCRainMoving0005.bmp"));
+    EXPECT_EQ(sim.Snapshot().size(), 32u) << "no partial file is left";
+}

@@ -103,6 +103,11 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     const CTextureFiles files(m_strFolder, strBaseName);
     if (!FileExists(files.Backup()))
         return 0;
+    // A folder of that name was never a backup of ours: left alone (a DX 9
+    // switch stops at it and names it).
+    const DWORD dwBackup = ::GetFileAttributesA(files.Backup());
+    if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
 
     if (!FileExists(files.Texture())) {
         // The switch stopped while the texture lived only in its backup.
@@ -124,10 +129,9 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
         return 0;
     }
     // A copy of what the archive carries: nothing is lost with it.
-    const DWORD dwAttributes = ::GetFileAttributesA(files.Backup());
-    const bool bReadOnly = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY);
+    const bool bReadOnly = dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_READONLY);
     if (bReadOnly)
-        ::SetFileAttributesA(files.Backup(), dwAttributes & ~FILE_ATTRIBUTE_READONLY);
+        ::SetFileAttributesA(files.Backup(), dwBackup & ~FILE_ATTRIBUTE_READONLY);
     if (::DeleteFileA(files.Backup())) {
         Log("Repair: deleted the leftover backup %s, a copy of the %s texture %s.\n",
             files.BackupName().GetString(), strSet.GetString(), files.TextureName().GetString());
@@ -135,7 +139,7 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     }
     const DWORD dwError = ::GetLastError();
     if (bReadOnly)
-        ::SetFileAttributesA(files.Backup(), dwAttributes);
+        ::SetFileAttributesA(files.Backup(), dwBackup);
     Log("Repair: could not delete the leftover backup %s: %s\n", files.BackupName().GetString(),
         SystemCauseText(dwError).GetString());
     return 0;

@@ -14,7 +14,7 @@ class CTextureFiles;
 //     DX 9 entry: the archive can make it again, so it is deleted (a
 //     read-only attribute is cleared first);
 //   - both exist and the backup holds anything else: it may be the user's
-//     own file and is left as it is;
+//     own file and is left as it is (so is a folder of the backup's name);
 // and every partial file of an extraction (CInstallerArchive::PartialPathOf)
 // in the folder is deleted. Each repair, each kept backup and each repair
 // that fails writes one line to the log (OnLogText). Never throws a file error.

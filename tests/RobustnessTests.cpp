@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -1309,23 +1310,25 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     }
     points.insert(nFirstRestoreOp); // between the two switches
 
-    // A few children at a time: most of a kill's time is the child's start.
-    const size_t kAtOnce = 4;
+    // A few children under way at a time: while one folder is checked, the
+    // next children start (most of a kill's time) and run to their points.
+    struct SChild
+    {
+        size_t nStopAt;
+        std::unique_ptr<CSim> pSim;
+        HANDLE hStopped;
+        HANDLE hProcess;
+        std::string context;
+    };
+    const size_t kUnderWay = 4;
     const std::vector<size_t> all(points.begin(), points.end());
+    std::deque<SChild> running;
+    size_t nNext = 0;
     SKillStats stats;
     const DWORD dwStart = ::GetTickCount();
-    for (size_t nFirst = 0; nFirst < all.size() && !HasFatalFailure(); nFirst += kAtOnce) {
-        struct SChild
-        {
-            size_t nStopAt;
-            std::unique_ptr<CSim> pSim;
-            HANDLE hStopped;
-            HANDLE hProcess;
-            std::string context;
-        };
-        std::vector<SChild> children;
-        for (size_t k = nFirst; k < all.size() && k < nFirst + kAtOnce; ++k) {
-            SChild child{all[k], std::unique_ptr<CSim>(new CSim), nullptr, nullptr, std::string()};
+    while ((nNext < all.size() || !running.empty()) && !HasFatalFailure()) {
+        while (nNext < all.size() && running.size() < kUnderWay) {
+            SChild child{all[nNext++], std::unique_ptr<CSim>(new CSim), nullptr, nullptr, std::string()};
             std::ostringstream context;
             context << "killed before operation " << child.nStopAt << " (" << ops[child.nStopAt].op << " "
                     << ops[child.nStopAt].path.substr(ops[child.nStopAt].path.rfind('\\') + 1) << ")";
@@ -1336,27 +1339,35 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
             strEvent.Format("drz_switch_stopped_%lu_%d", ::GetCurrentProcessId(), ++s_nEvent);
             child.hStopped = ::CreateEventA(nullptr, TRUE, FALSE, strEvent);
             ASSERT_NE(child.hStopped, nullptr);
-            child.hProcess = StartSwitchChild(child.pSim->Texture(""), static_cast<long>(child.nStopAt), strEvent, "-");
+            child.hProcess =
+                StartSwitchChild(child.pSim->Texture(""), static_cast<long>(child.nStopAt), strEvent, "-");
             ASSERT_NE(child.hProcess, nullptr);
-            children.push_back(std::move(child));
+            running.push_back(std::move(child));
         }
-        for (SChild& child : children) {
-            // Stopped at its operation, whenever that comes: the kill lands there exactly.
-            const HANDLE waits[] = {child.hStopped, child.hProcess};
-            const DWORD dwWait = ::WaitForMultipleObjects(2, waits, FALSE, 120000);
-            ::TerminateProcess(child.hProcess, 9);
-            ::WaitForSingleObject(child.hProcess, 30000);
-            ::CloseHandle(child.hProcess);
-            ::CloseHandle(child.hStopped);
-            EXPECT_EQ(dwWait, WAIT_OBJECT_0) << child.context << ": the child never got there";
-            if (dwWait != WAIT_OBJECT_0)
-                continue;
-            ++stats.nKills;
-            ++(child.nStopAt < nFirstRestoreOp ? stats.nInDx9 : stats.nInDx10);
-            ++stats.byOp[(child.nStopAt < nFirstRestoreOp ? "DX 9 " : "DX 10 ") + ops[child.nStopAt].op];
-            CheckKilledFolder(*child.pSim, stats, child.context);
-            CheckNextStart(*child.pSim, stats, child.context);
-        }
+        SChild child = std::move(running.front());
+        running.pop_front();
+        // Stopped at its operation, whenever that comes: the kill lands there exactly.
+        const HANDLE waits[] = {child.hStopped, child.hProcess};
+        const DWORD dwWait = ::WaitForMultipleObjects(2, waits, FALSE, 120000);
+        ::TerminateProcess(child.hProcess, 9);
+        ::WaitForSingleObject(child.hProcess, 30000);
+        ::CloseHandle(child.hProcess);
+        ::CloseHandle(child.hStopped);
+        EXPECT_EQ(dwWait, WAIT_OBJECT_0) << child.context << ": the child never got there";
+        if (dwWait != WAIT_OBJECT_0)
+            continue;
+        ++stats.nKills;
+        ++(child.nStopAt < nFirstRestoreOp ? stats.nInDx9 : stats.nInDx10);
+        ++stats.byOp[(child.nStopAt < nFirstRestoreOp ? "DX 9 " : "DX 10 ") + ops[child.nStopAt].op];
+        CheckKilledFolder(*child.pSim, stats, child.context);
+        CheckNextStart(*child.pSim, stats, child.context);
+    }
+    // After a fatal failure: no child is left behind.
+    for (SChild& child : running) {
+        ::TerminateProcess(child.hProcess, 9);
+        ::WaitForSingleObject(child.hProcess, 30000);
+        ::CloseHandle(child.hProcess);
+        ::CloseHandle(child.hStopped);
     }
     std::printf("[ kills    ] %d kills in %lu ms (%d in the DX 9 switch, %d in the DX 10 restore) of %d file "
                 "operations\n",

@@ -104,20 +104,19 @@ private:
     bool m_bKept = false;
 };
 
-// Points the archive's memory output at a vector for one call.
-class CMemoryOutput
+// Gives a member another value for one scope and puts the old one back.
+template <typename T>
+class CScopedValue
 {
 public:
-    CMemoryOutput(std::vector<BYTE>*& pTarget, std::vector<BYTE>& bytes) : m_pTarget(pTarget)
-    {
-        m_pTarget = &bytes;
-    }
-    ~CMemoryOutput() { m_pTarget = nullptr; }
-    CMemoryOutput(const CMemoryOutput&) = delete;
-    CMemoryOutput& operator=(const CMemoryOutput&) = delete;
+    CScopedValue(T& target, T value) : m_target(target), m_old(target) { m_target = value; }
+    ~CScopedValue() { m_target = m_old; }
+    CScopedValue(const CScopedValue&) = delete;
+    CScopedValue& operator=(const CScopedValue&) = delete;
 
 private:
-    std::vector<BYTE>*& m_pTarget;
+    T& m_target;
+    T m_old;
 };
 
 // Empty, or nothing but dots and spaces: "..", and names Windows trims to it.
@@ -316,20 +315,13 @@ int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& b
     CFile archive;
     if (!archive.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
         return ARC_REOPEN_ERROR;
-    // No notifications: this is a look at the archive, not an extraction.
-    const ArchiveCallback pfnCallback = m_pfnCallback;
-    m_pfnCallback = nullptr;
     int nResult = Z_ERRNO;
     {
-        CMemoryOutput memory(m_pMemoryOut, bytes);
-        try {
-            nResult = InflateEntry(archive, nullptr, nIndex);
-        } catch (...) {
-            m_pfnCallback = pfnCallback;
-            throw;
-        }
+        // No notifications: this is a look at the archive, not an extraction.
+        const CScopedValue<ArchiveCallback> quiet(m_pfnCallback, nullptr);
+        const CScopedValue<std::vector<BYTE>*> memory(m_pMemoryOut, &bytes);
+        nResult = InflateEntry(archive, nullptr, nIndex);
     }
-    m_pfnCallback = pfnCallback;
     archive.Close();
     if (!IsComplete(nResult, nIndex)) {
         bytes.clear();

@@ -1,4 +1,5 @@
 #include "archive/InstallerArchive.h"
+#include "platform/FileOpSeam.h"
 #include "platform/ProgramPath.h"
 #include <algorithm>
 #include <cstring>
@@ -79,6 +80,43 @@ public:
 
 private:
     z_stream& m_stream;
+};
+
+// The partial file of one entry: removed when the extraction leaves by any
+// way but success, after its handle is closed (declare it before the file).
+class CPartialFile
+{
+public:
+    explicit CPartialFile(const CString& strPath) : m_strPath(strPath) {}
+    ~CPartialFile()
+    {
+        if (!m_bKept)
+            ::DeleteFileA(m_strPath); // never throws: it may run while an exception unwinds
+    }
+    CPartialFile(const CPartialFile&) = delete;
+    CPartialFile& operator=(const CPartialFile&) = delete;
+
+    // The file has been moved to its final name: nothing is left to remove.
+    void Keep() { m_bKept = true; }
+
+private:
+    CString m_strPath;
+    bool m_bKept = false;
+};
+
+// Gives a member another value for one scope and puts the old one back.
+template <typename T>
+class CScopedValue
+{
+public:
+    CScopedValue(T& target, T value) : m_target(target), m_old(target) { m_target = value; }
+    ~CScopedValue() { m_target = m_old; }
+    CScopedValue(const CScopedValue&) = delete;
+    CScopedValue& operator=(const CScopedValue&) = delete;
+
+private:
+    T& m_target;
+    T m_old;
 };
 
 // Empty, or nothing but dots and spaces: "..", and names Windows trims to it.
@@ -214,7 +252,25 @@ bool CInstallerArchive::IsSafeEntryName(const CString& strName)
 int CInstallerArchive::ExtractMatching(CString strDestFolder, CString strPattern, ArchiveCallback pfnCallback,
                                        UINT_PTR nUserData)
 {
+    int nWritten = 0;
+    return Extract(strDestFolder, strPattern, false, pfnCallback, nUserData, nWritten);
+}
+
+int CInstallerArchive::ExtractNamed(CString strDestFolder, CString strName, ArchiveCallback pfnCallback,
+                                    UINT_PTR nUserData)
+{
+    int nWritten = 0;
+    const int nResult = Extract(strDestFolder, strName, true, pfnCallback, nUserData, nWritten);
+    if (nResult == ARC_OK && nWritten == 0)
+        return ARC_WRITE_ERROR; // nothing of that name: nothing was written
+    return nResult;
+}
+
+int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern, bool bExactName,
+                               ArchiveCallback pfnCallback, UINT_PTR nUserData, int& nWritten)
+{
     AddTrailingBackslash(strDestFolder);
+    nWritten = 0;
     int nFailures = 0;
     const int nRead = ReadDirectory(GetArchivePath());
     if (nRead != ARC_OK)
@@ -227,11 +283,13 @@ int CInstallerArchive::ExtractMatching(CString strDestFolder, CString strPattern
         return ARC_REOPEN_ERROR;
 
     for (int i = m_nEntryCount - 1; i >= 0; --i) {
-        if (m_entries[i].GetName().Find(strPattern) < 0)
+        const CString& strEntryName = m_entries[i].GetName();
+        if (bExactName ? strEntryName != strPattern : strEntryName.Find(strPattern) < 0)
             continue;
         if (m_pfnCallback)
             m_pfnCallback(ARCEVT_FILE_BEGIN, &m_entries[i], m_nUserData);
         if (ExtractEntry(archive, i, strDestFolder) == ARC_OK) {
+            ++nWritten;
             if (m_pfnCallback)
                 m_pfnCallback(ARCEVT_FILE_DONE, &m_entries[i], m_nUserData);
         } else {
@@ -242,6 +300,42 @@ int CInstallerArchive::ExtractMatching(CString strDestFolder, CString strPattern
     return nFailures > 0 ? ARC_WRITE_ERROR : ARC_OK;
 }
 
+int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& bytes)
+{
+    bytes.clear();
+    const int nRead = ReadDirectory(GetArchivePath());
+    if (nRead != ARC_OK)
+        return nRead;
+    int nIndex = m_nEntryCount - 1;
+    while (nIndex >= 0 && m_entries[nIndex].GetName() != strName)
+        --nIndex;
+    if (nIndex < 0)
+        return ARC_WRITE_ERROR;
+
+    CFile archive;
+    if (!archive.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
+        return ARC_REOPEN_ERROR;
+    int nResult = Z_ERRNO;
+    {
+        // No notifications: this is a look at the archive, not an extraction.
+        const CScopedValue<ArchiveCallback> quiet(m_pfnCallback, nullptr);
+        const CScopedValue<std::vector<BYTE>*> memory(m_pMemoryOut, &bytes);
+        nResult = InflateEntry(archive, nullptr, nIndex);
+    }
+    archive.Close();
+    if (!IsComplete(nResult, nIndex)) {
+        bytes.clear();
+        return ARC_WRITE_ERROR;
+    }
+    return ARC_OK;
+}
+
+bool CInstallerArchive::IsComplete(int nInflateResult, int nIndex) const
+{
+    // zlib reports Z_STREAM_END only after the stream's Adler-32 matched.
+    return nInflateResult == Z_STREAM_END && m_zstream.total_out == m_entries[nIndex].GetUncompressedSize();
+}
+
 int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder)
 {
     const CString strName = m_entries[nIndex].GetName();
@@ -249,31 +343,69 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
         return ARC_WRITE_ERROR;
 
     const CString strPath = strDestFolder + strName;
-    const UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
-    CFile output;
-    // Folders named in the entry are made below the destination, one level
-    // per failed attempt; the destination itself must exist.
-    int nSeparator = 0;
-    while (!output.Open(strPath, nFlags)) {
-        nSeparator = strName.Find('\\', nSeparator + 1);
-        if (nSeparator < 0)
+    if (m_entries[nIndex].GetUncompressedSize() == 0) {
+        // An empty file is complete the moment it is created or truncated:
+        // once its stream is checked, it is written in that one step under
+        // its own name, also over a file another program holds open (the log).
+        if (!IsComplete(InflateEntry(archive, nullptr, nIndex), nIndex))
             return ARC_WRITE_ERROR;
-        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
+        CFile output;
+        if (!OpenOutput(output, strPath, strName, strDestFolder))
+            return ARC_WRITE_ERROR;
+        BeforeFileOp("close", strPath);
+        output.Close();
+        return ARC_OK;
     }
 
-    const int nResult = InflateEntry(archive, output, nIndex);
-    const bool bComplete =
-        nResult == Z_STREAM_END && m_zstream.total_out == m_entries[nIndex].GetUncompressedSize();
-    output.Close();
-    if (!bComplete) {
-        // A cut or corrupted stream must not pass for the entry's file.
-        ::DeleteFileA(strPath);
+    const CString strPartial = PartialPathOf(strPath);
+    // Before the file, so that its handle is closed when the partial file goes.
+    CPartialFile partial(strPartial);
+    CFile output;
+    if (!OpenOutput(output, strPartial, strName, strDestFolder))
         return ARC_WRITE_ERROR;
+
+    bool bComplete = false;
+    try {
+        const int nResult = InflateEntry(archive, &output, nIndex);
+        bComplete = IsComplete(nResult, nIndex);
+        BeforeFileOp("close", strPartial);
+        output.Close();
+    } catch (CFileException& e) {
+        // The partial file is ours alone: an error writing it is one of the entry's file.
+        if (e.m_strFileName == strPartial)
+            e.m_strFileName = strPath;
+        throw;
     }
+    // A cut or corrupted stream must not pass for the entry's file.
+    if (!bComplete)
+        return ARC_WRITE_ERROR;
+    // One step from the old file to the complete new one; a folder, a
+    // read-only file or a file held open in the way keeps its place.
+    BeforeFileOp("replace", strPath);
+    if (!::MoveFileExA(strPartial, strPath, MOVEFILE_REPLACE_EXISTING))
+        return ARC_WRITE_ERROR;
+    partial.Keep();
     return ARC_OK;
 }
 
-int CInstallerArchive::InflateEntry(CFile& archive, CFile& output, int nIndex)
+bool CInstallerArchive::OpenOutput(CFile& output, const CString& strPath, const CString& strName,
+                                   const CString& strDestFolder)
+{
+    const UINT nFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
+    // Folders named in the entry are made below the destination, one level
+    // per failed attempt; the destination itself must exist.
+    int nSeparator = 0;
+    BeforeFileOp("create", strPath);
+    while (!output.Open(strPath, nFlags)) {
+        nSeparator = strName.Find('\\', nSeparator + 1);
+        if (nSeparator < 0)
+            return false;
+        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
+    }
+    return true;
+}
+
+int CInstallerArchive::InflateEntry(CFile& archive, CFile* pOutput, int nIndex)
 {
     const CArchiveEntry& entry = m_entries[nIndex];
     archive.Seek(entry.GetDataOffset(), CFile::begin);
@@ -297,7 +429,7 @@ int CInstallerArchive::InflateEntry(CFile& archive, CFile& output, int nIndex)
     // behind the stream's end is left unread by inflate.
     while (FillInput(archive) != 0) {
         nResult = inflate(&m_zstream, Z_NO_FLUSH);
-        FlushOutput(output);
+        FlushOutput(pOutput);
         if (m_zstream.total_out > nLimit)
             return Z_DATA_ERROR;
         if (nResult != Z_OK)
@@ -310,7 +442,7 @@ int CInstallerArchive::InflateEntry(CFile& archive, CFile& output, int nIndex)
     UINT nFlushed;
     do {
         nResult = inflate(&m_zstream, Z_FINISH);
-        nFlushed = FlushOutput(output);
+        nFlushed = FlushOutput(pOutput);
         if (m_zstream.total_out > nLimit)
             return Z_DATA_ERROR;
     } while (nFlushed != 0 && nResult == Z_OK);
@@ -326,12 +458,17 @@ UINT CInstallerArchive::FillInput(CFile& archive)
     return m_zstream.avail_in;
 }
 
-UINT CInstallerArchive::FlushOutput(CFile& output)
+UINT CInstallerArchive::FlushOutput(CFile* pOutput)
 {
     const UINT n = BUFFER_SIZE - m_zstream.avail_out;
     if (n == 0)
         return 0;
-    output.Write(m_outBuffer, n);
+    if (pOutput) {
+        BeforeFileOp("write", pOutput->GetFilePath());
+        pOutput->Write(m_outBuffer, n);
+    } else if (m_pMemoryOut) {
+        m_pMemoryOut->insert(m_pMemoryOut->end(), m_outBuffer, m_outBuffer + n);
+    }
     m_zstream.next_out = m_outBuffer;
     m_zstream.avail_out = BUFFER_SIZE;
     return n;

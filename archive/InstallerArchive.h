@@ -2,6 +2,7 @@
 #include "archive/ArchiveCodes.h"
 #include "archive/ArchiveEntry.h"
 #include "framework/File.h"
+#include <vector>
 #include <zlib.h>
 
 // Notification target of an extraction; see the ARCEVT_ codes. nUserData is
@@ -47,7 +48,24 @@ public:
     // strDestFolder. Returns the reader's code when the directory fails,
     // ARC_REOPEN_ERROR, ARC_WRITE_ERROR when any matching entry failed (the
     // others are still extracted), else ARC_OK. I/O errors raise CFileException.
+    // Each entry is written to its partial file (PartialPathOf) and moved over
+    // its own name only once complete, so a file under an entry's name is
+    // always whole: a failure, an exception or the end of the process at any
+    // moment leaves whatever stood there before.
     int ExtractMatching(CString strDestFolder, CString strPattern, ArchiveCallback pfnCallback, UINT_PTR nUserData);
+    // As ExtractMatching for the entries named exactly strName; ARC_OK only
+    // when such an entry was written, ARC_WRITE_ERROR also when none has the name.
+    int ExtractNamed(CString strDestFolder, CString strName, ArchiveCallback pfnCallback, UINT_PTR nUserData);
+    // Re-reads the directory and inflates the last entry named exactly strName
+    // into memory, with the checks of an extraction; no notification is made.
+    // ARC_OK with the bytes; the reader's code, ARC_REOPEN_ERROR, or
+    // ARC_WRITE_ERROR when no entry has the name or its stream is damaged.
+    int InflateNamed(const CString& strName, std::vector<BYTE>& bytes);
+
+    // The name an entry is written under until it is complete: the final
+    // path with this suffix, in the same folder. No entry or texture uses it.
+    static const char* PartialSuffix() { return ".drz-part"; }
+    static CString PartialPathOf(const CString& strPath) { return strPath + PartialSuffix(); }
 
     // Appends a backslash unless the path already ends in one.
     static void AddTrailingBackslash(CString& strPath);
@@ -56,15 +74,21 @@ public:
 
 protected:
     // ARC_OK once the entry's file holds its whole stream; ARC_WRITE_ERROR
-    // when the name is unsafe, the file cannot be created, or the stream is
-    // damaged or inflates to another size (the partial file is removed).
+    // when the name is unsafe, the partial file cannot be created, the stream
+    // is damaged or inflates to another size, or the complete file cannot
+    // replace what stands under the entry's name. The partial file is
+    // removed on every way out but success; the entry's name is only ever
+    // replaced by a complete file. An empty entry, checked first, is
+    // created or truncated under its own name directly.
     int ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder);
-    // zlib's last result: Z_STREAM_END after a complete stream.
-    int InflateEntry(CFile& archive, CFile& output, int nIndex);
+    // zlib's last result: Z_STREAM_END after a complete stream. Output goes
+    // to the file, or to m_pMemoryOut when no file is given (dropped when
+    // neither is: the stream is only checked).
+    int InflateEntry(CFile& archive, CFile* pOutput, int nIndex);
     // Input bytes available, reading one more block when none are left.
     UINT FillInput(CFile& archive);
-    // Bytes written from the output buffer.
-    UINT FlushOutput(CFile& output);
+    // Bytes passed on from the output buffer, to the file or to m_pMemoryOut (or dropped).
+    UINT FlushOutput(CFile* pOutput);
     // Share of the current stream consumed so far.
     UINT GetPercentDone() const;
 
@@ -81,4 +105,14 @@ protected:
 
 private:
     int ParseDirectory(CFile& file);
+    // The work of ExtractMatching and ExtractNamed; nWritten counts the entries written.
+    int Extract(CString strDestFolder, const CString& strPattern, bool bExactName, ArchiveCallback pfnCallback,
+                UINT_PTR nUserData, int& nWritten);
+    // Creates or truncates the file, making the folders the entry's name
+    // holds below the destination as needed; false when it cannot be opened.
+    bool OpenOutput(CFile& output, const CString& strPath, const CString& strName, const CString& strDestFolder);
+    // Whether the stream just inflated ended properly at the entry's size.
+    bool IsComplete(int nInflateResult, int nIndex) const;
+
+    std::vector<BYTE>* m_pMemoryOut = nullptr; // set while InflateNamed runs
 };

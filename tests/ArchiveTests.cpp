@@ -1,4 +1,5 @@
 #include "archive/InstallerArchive.h"
+#include "platform/FileOpSeam.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
@@ -749,4 +750,141 @@ TEST(VarnelixArchiveTest, ACopyCutShortHasNoTrailer)
     auto archive = std::make_unique<CInstallerArchive>();
     EXPECT_EQ(archive->ReadDirectory(dir / "cut.exe"), ARC_BAD_TRAILER);
     EXPECT_EQ(archive->GetEntryCount(), 0);
+}
+
+// ---------------------------------------------------------------- complete files only
+
+namespace {
+std::string s_strFailAt;
+int s_nWritesLeft = 0;
+void FailAWrite(const char* pszOperation, const char* pszPath)
+{
+    if (std::string(pszOperation) == "write" && s_strFailAt == pszPath && --s_nWritesLeft == 0)
+        throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, pszPath);
+}
+} // namespace
+
+TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole)
+{
+    const std::string large = NoisyBytes(50000, 3);
+    CArchiveImage image;
+    image.Add("large.bin", large);
+    UseArchive(image.Bytes());
+    WriteBytes(m_strOut + "large.bin", "old contents");
+
+    // At every write the entry's name still holds the old file, and only the partial file grows.
+    static std::vector<std::string> s_seen;
+    static CString s_strFolder;
+    s_seen.clear();
+    s_strFolder = m_strOut;
+    const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+        s_seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(s_strFolder.GetLength())).GetString() +
+                         " " + ReadBytes(s_strFolder + "large.bin"));
+    });
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
+    SetFileOpHook(pfnOld);
+    ASSERT_GE(s_seen.size(), 4u);
+    EXPECT_EQ(s_seen.front(), "create large.bin.drz-part old contents");
+    EXPECT_EQ(s_seen[1], "write large.bin.drz-part old contents");
+    EXPECT_EQ(s_seen[s_seen.size() - 2], "close large.bin.drz-part old contents");
+    EXPECT_EQ(s_seen.back(), "replace large.bin old contents");
+    EXPECT_EQ(ReadOut("large.bin"), large);
+    EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"large.bin"});
+}
+
+TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
+{
+    const std::string large = NoisyBytes(50000, 4);
+    std::string damaged = Deflated(large);
+    damaged.back() ^= 0x01; // the Adler-32
+    CArchiveImage image;
+    image.Add("good.bin", large);
+    image.AddStream("bad.bin", damaged, static_cast<uint32_t>(large.size()));
+    UseArchive(image.Bytes());
+    WriteBytes(m_strOut + "bad.bin", "old bad");
+    WriteBytes(m_strOut + "good.bin", "old good");
+
+    {
+        SCOPED_TRACE("a damaged stream");
+        EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "bad", &CEventLog::Callback, m_log.UserData()),
+                  ARC_WRITE_ERROR);
+        EXPECT_EQ(ReadOut("bad.bin"), "old bad");
+        EXPECT_EQ(ListFolder(m_strOut), (std::vector<std::string>{"bad.bin", "good.bin"}));
+    }
+    {
+        SCOPED_TRACE("a full disk in the middle of the entry");
+        s_strFailAt = (m_strOut + "good.bin.drz-part").GetString();
+        s_nWritesLeft = 5;
+        const FileOpHook pfnOld = SetFileOpHook(&FailAWrite);
+        try {
+            m_archive->ExtractMatching(m_strOut, "good", nullptr, 0);
+            ADD_FAILURE() << "no file error";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+            EXPECT_EQ(e.m_strFileName, m_strOut + "good.bin") << "named after the entry's own file";
+        }
+        SetFileOpHook(pfnOld);
+        EXPECT_EQ(ReadOut("good.bin"), "old good");
+        EXPECT_EQ(ListFolder(m_strOut), (std::vector<std::string>{"bad.bin", "good.bin"}));
+    }
+}
+
+TEST_F(ArchiveTest, AnEmptyEntryTruncatesAFileHeldOpenElsewhereForReadingAndWriting)
+{
+    UseArchive(PackerArchive(ShippedShapeFiles(), "MZ host"));
+    WriteBytes(m_strOut + "VCRainError.txt", "yesterday's log");
+    HANDLE h = ::CreateFileA(m_strOut + "VCRainError.txt", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "VCRainError.txt", nullptr, 0), ARC_OK);
+    ::CloseHandle(h);
+    EXPECT_EQ(FileSizeOf(m_strOut + "VCRainError.txt"), 0);
+    EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"VCRainError.txt"});
+}
+
+TEST_F(ArchiveTest, ExtractNamedTakesTheExactNameOnly)
+{
+    UseArchive(PackerArchive(ShippedShapeFiles(), "MZ host"));
+    CEventLog log;
+    EXPECT_EQ(m_archive->ExtractNamed(m_strOut, "VCRainMoving0003.bmp", &CEventLog::Callback, log.UserData()),
+              ARC_OK);
+    EXPECT_EQ(log.FileEvents(), BeginDone({"VCRainMoving0003.bmp"}));
+    EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"VCRainMoving0003.bmp"});
+    EXPECT_EQ(ReadOut("VCRainMoving0003.bmp"), "pixels of VCRainMoving0003.bmp");
+
+    // A name that is only part of entry names, or of another case, writes nothing and is no success.
+    for (const char* name : {"Moving0003.bmp", "vcrainmoving0003.bmp", "VCRainMoving0003"}) {
+        SCOPED_TRACE(name);
+        CEventLog none;
+        EXPECT_EQ(m_archive->ExtractNamed(m_strOut, name, &CEventLog::Callback, none.UserData()), ARC_WRITE_ERROR);
+        EXPECT_TRUE(none.events.empty());
+    }
+    EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"VCRainMoving0003.bmp"});
+    m_archive->SetArchivePath(m_dir / "missing.exe");
+    EXPECT_EQ(m_archive->ExtractNamed(m_strOut, "VCRainMoving0003.bmp", nullptr, 0), ARC_OPEN_ERROR);
+}
+
+TEST_F(ArchiveTest, InflateNamedChecksTheStreamAndNotifiesNothing)
+{
+    const std::string large = NoisyBytes(30000, 9);
+    std::string damaged = Deflated(large);
+    damaged[damaged.size() / 2] ^= 0x08;
+    CArchiveImage image;
+    image.Add("large.bin", large);
+    image.AddStream("damaged.bin", damaged, static_cast<uint32_t>(large.size()));
+    image.Add("empty.txt", "");
+    UseArchive(image.Bytes());
+    std::vector<BYTE> bytes;
+    // A callback stored by an earlier extraction is not called.
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "empty", &CEventLog::Callback, m_log.UserData()), ARC_OK);
+    m_log.events.clear();
+    EXPECT_EQ(m_archive->InflateNamed("large.bin", bytes), ARC_OK);
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == large);
+    EXPECT_EQ(m_archive->InflateNamed("empty.txt", bytes), ARC_OK);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(m_archive->InflateNamed("damaged.bin", bytes), ARC_WRITE_ERROR);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(m_archive->InflateNamed("large", bytes), ARC_WRITE_ERROR);
+    EXPECT_TRUE(m_log.events.empty());
+    EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"empty.txt"});
 }

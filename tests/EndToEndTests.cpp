@@ -197,7 +197,7 @@ TEST_F(EndToEndTest, SwitchesToDx9AndBack)
         for (bool stopped : {false, true}) {
             CString name = TextureName(i, stopped);
             EXPECT_EQ(FileSizeOf(sim + "\\Texture\\" + name), 154) << name.GetString();
-            EXPECT_EQ(FileSizeOf(sim + "\\Texture\\DX9" + name), 349594) << name.GetString();
+            EXPECT_FALSE(PathIsFile(sim + "\\Texture\\DX9" + name)) << "the restore writes no DX9-named copy";
         }
     }
     EXPECT_EQ(LogLines(sim + "\\VCRainError.txt").size(), 5u);

@@ -1,16 +1,22 @@
 // Damaged copies of the built program, failing textures in the middle of a
-// DX 9 switch, and awkward old logs at start-up.
+// DX 9 switch, awkward old logs at start-up, and switches killed midway.
 #include "archive/InstallerArchive.h"
 #include "framework/FileException.h"
+#include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
 #include "tests/OtherProcessLock.h"
 #include "tests/TestSupport.h"
+#include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
+#include "textures/TextureRepair.h"
+#include "textures/TextureSwitcher.h"
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -1024,4 +1030,350 @@ TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
         }
         std::printf("[ log      ] %s: %s\n", c.what, bHeader ? "reset, header written" : "left as it was");
     }
+}
+
+// ---------------------------------------------------------------- killed in the middle of a switch
+
+namespace {
+
+const char kSwitchChild[] = "--switch-child";
+const char kPartialSuffix[] = ".drz-part";
+
+// The child's side: nothing is shown or logged.
+class CQuietObserver : public CSwitchObserver
+{
+public:
+    void OnExtractEvent(int, void*) override {}
+    void OnPairDone() override {}
+    void OnLogText(const CString&) override {}
+    void OnFileErrorText(const CString&) override {}
+    void OnRestoreFileError(const CFileException&) override {}
+};
+
+struct SFileOp
+{
+    std::string op;
+    std::string path;
+};
+
+long s_nStopAt = -1;
+long s_nOps = 0;
+HANDLE s_hStopped = nullptr;
+std::vector<SFileOp>* s_pOps = nullptr;
+
+// Counts the switch's file operations; at the one asked for, before it
+// happens, tells the parent and waits for the end.
+void CountFileOp(const char* pszOperation, const char* pszPath)
+{
+    if (s_pOps)
+        s_pOps->push_back({pszOperation, pszPath});
+    if (s_nOps++ == s_nStopAt) {
+        ::SetEvent(s_hStopped);
+        ::Sleep(INFINITE);
+    }
+}
+
+// --switch-child <texture folder> <archive> <stop at> <event> <operations file or ->
+// Runs a DX 9 install and then a DX 10 restore on the folder with the
+// engine alone. Exit code 0 when both succeeded.
+int RunSwitchChild(int argc, char** argv)
+{
+    if (argc != 7)
+        return 10;
+    s_nStopAt = std::strtol(argv[4], nullptr, 10);
+    s_hStopped = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[5]);
+    std::vector<SFileOp> ops;
+    const bool bListOps = std::strcmp(argv[6], "-") != 0;
+    if (bListOps)
+        s_pOps = &ops;
+    CInstallerArchive archive;
+    archive.SetArchivePath(argv[3]);
+    CQuietObserver observer;
+    CTextureSwitcher switcher(archive, argv[2], observer);
+    SetFileOpHook(&CountFileOp);
+    const bool bDx9 = switcher.InstallDx9().bSucceeded;
+    const bool bDx10 = switcher.RestoreDx10().bSucceeded;
+    SetFileOpHook(nullptr);
+    if (bListOps) {
+        std::ostringstream out;
+        for (const SFileOp& op : ops)
+            out << op.op << '\t' << op.path << '\n';
+        WriteBytes(argv[6], out.str());
+    }
+    return bDx9 && bDx10 ? 0 : 1;
+}
+
+const CChildMode s_switchChild(kSwitchChild, &RunSwitchChild);
+
+// Starts the child on the folder; returns its process, or null.
+HANDLE StartSwitchChild(const CString& strFolder, long nStopAt, const CString& strEvent, const CString& strOps)
+{
+    char szSelf[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
+    // Without its trailing backslash, which would escape the closing quote.
+    CString strArgFolder = strFolder;
+    while (strArgFolder.GetLength() > 0 && strArgFolder.GetAt(strArgFolder.GetLength() - 1) == '\\')
+        strArgFolder = strArgFolder.Left(strArgFolder.GetLength() - 1);
+    CString strCommand;
+    strCommand.Format("\"%s\" %s \"%s\" \"%s\" %ld %s \"%s\"", szSelf, kSwitchChild, strArgFolder.GetString(),
+                      DRZ_VARNELIX_EXE, nStopAt, strEvent.GetString(), strOps.GetString());
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> command(strCommand.GetString(), strCommand.GetString() + strCommand.GetLength() + 1);
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    ::CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+// The base name in a path ("VCRainStopped0004" of "...\DX9VCRainStopped0004.bmp.drz-part"), or "".
+std::string BaseNameIn(const std::string& path)
+{
+    for (const char* pszKind : {"VCRainMoving", "VCRainStopped"}) {
+        const size_t nAt = path.rfind(pszKind);
+        if (nAt != std::string::npos)
+            return path.substr(nAt, std::strlen(pszKind) + 4);
+    }
+    return "";
+}
+
+// Which kills found what, over the whole test.
+struct SKillStats
+{
+    int nKills = 0;
+    int nInDx9 = 0;
+    int nInDx10 = 0;
+    int nOnlyInBackup = 0;   // a texture stood under its .bak alone
+    int nBesideBackup = 0;   // a texture stood beside its .bak
+    int nPartial = 0;        // a partial file was left
+    int nDx9Named = 0;       // a DX9-named file was left
+    int nRepairs = 0;        // files the repair moved back or deleted
+    std::map<std::string, int> byOp; // kills before each kind of operation
+};
+
+// After a kill: every texture whole under its own name or its backup, and
+// nothing under a texture's name but a whole texture.
+void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& context)
+{
+    bool bOnlyInBackup = false, bBeside = false, bPartial = false, bDx9Named = false;
+    std::set<std::string> known;
+    for (const CString& strBase : SwitchOrder()) {
+        const std::string base = strBase.GetString();
+        const std::string& dx10 = Payload(base + ".bmp");
+        const std::string& dx9 = Payload("DX9" + base + ".bmp");
+        const CString strTexture = sim.Texture(strBase + ".bmp");
+        const CString strBackup = sim.Texture(strBase + ".bak");
+        const bool bTexture = PathIsFile(strTexture);
+        const bool bBackup = PathIsFile(strBackup);
+        if (bTexture) {
+            const std::string bytes = ReadBytes(strTexture);
+            EXPECT_TRUE(bytes == dx10 || bytes == dx9)
+                << context << ": " << base << ".bmp holds " << bytes.size() << " bytes of neither set";
+        }
+        if (bBackup) {
+            const std::string bytes = ReadBytes(strBackup);
+            EXPECT_TRUE(bytes == dx10 || bytes == dx9)
+                << context << ": " << base << ".bak holds " << bytes.size() << " bytes of neither set";
+        }
+        EXPECT_TRUE(bTexture || bBackup) << context << ": " << base << " is lost";
+        bOnlyInBackup |= bBackup && !bTexture;
+        bBeside |= bBackup && bTexture;
+        known.insert(base + ".bmp");
+        known.insert(base + ".bak");
+        known.insert("DX9" + base + ".bmp");
+    }
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == ".." || (known.count(name) && name.compare(0, 3, "DX9") != 0))
+            continue; // the textures and backups were checked above
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, kPartialSuffix) == 0) {
+            bPartial = true;
+        } else if (known.count(name)) {
+            // Only a complete file is ever moved to a DX9-named file's name.
+            bDx9Named = true;
+            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == Payload(name)) << context << ": " << name;
+        } else {
+            ADD_FAILURE() << context << ": " << name << " is in the texture folder";
+        }
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    stats.nOnlyInBackup += bOnlyInBackup;
+    stats.nBesideBackup += bBeside;
+    stats.nPartial += bPartial;
+    stats.nDx9Named += bDx9Named;
+}
+
+// The next start: the repair, then a DX 9 switch that must succeed and leave
+// the 32 DX 9 textures and nothing else.
+void CheckNextStart(const CSim& sim, SKillStats& stats, const std::string& context)
+{
+    CInstallerArchive archive;
+    archive.SetArchivePath(DRZ_VARNELIX_EXE);
+    CQuietObserver observer;
+    const CString strFolder = sim.Texture("");
+    CTextureRepair repair(archive, strFolder, observer);
+    stats.nRepairs += repair.Run();
+    for (const CString& strBase : SwitchOrder()) {
+        EXPECT_FALSE(PathIsFile(sim.Texture(strBase + ".bak"))) << context << ": " << strBase << ".bak after the repair";
+        EXPECT_TRUE(PathIsFile(sim.Texture(strBase + ".bmp"))) << context << ": " << strBase << " after the repair";
+    }
+    CTextureSwitcher switcher(archive, strFolder, observer);
+    EXPECT_TRUE(switcher.InstallDx9().bSucceeded) << context << ": the next DX 9 switch failed";
+    int nFiles = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        ++nFiles;
+        const bool bTexture = BaseNameIn(name) + ".bmp" == name;
+        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == Payload("DX9" + name))
+            << context << ": after the next DX 9 switch " << name;
+    } while (::FindNextFileA(hFind, &data));
+    ::FindClose(hFind);
+    EXPECT_EQ(nFiles, 32) << context;
+}
+
+} // namespace
+
+TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
+{
+    REQUIRE_IMAGE();
+    static int s_nEvent = 0;
+    CSim calibration;
+    for (const CString& strBase : SwitchOrder())
+        WriteBytes(calibration.Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+
+    // One whole run first, listing every file operation of both switches.
+    const CString strOps = calibration.Scratch("ops.txt");
+    std::vector<SFileOp> ops;
+    {
+        HANDLE hChild = StartSwitchChild(calibration.Texture(""), -1, "none", strOps);
+        ASSERT_NE(hChild, nullptr);
+        ASSERT_EQ(::WaitForSingleObject(hChild, kPatientWaitMs), WAIT_OBJECT_0);
+        DWORD dwExit = 99;
+        ::GetExitCodeProcess(hChild, &dwExit);
+        ::CloseHandle(hChild);
+        ASSERT_EQ(dwExit, 0u) << "the child's switches did not both succeed";
+        std::istringstream in(ReadBytes(strOps));
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t nTab = line.find('\t');
+            ops.push_back({line.substr(0, nTab), line.substr(nTab + 1)});
+        }
+    }
+    ASSERT_GT(ops.size(), 64u);
+
+    // Kill points: for each texture of each switch, one of its operations
+    // other than a block write (a different kind from texture to texture),
+    // every one of them for the first and the last texture, and block
+    // writes in the middle of some textures.
+    size_t nFirstRestoreOp = ops.size();
+    for (size_t i = 0; i < ops.size() && nFirstRestoreOp == ops.size(); ++i)
+        if (ops[i].op == "create" && ops[i].path.find("\\DX9") == std::string::npos &&
+            i > 0 && ops[i - 1].op == "delete")
+            nFirstRestoreOp = i;
+    struct STexture
+    {
+        std::vector<size_t> others;
+        std::vector<size_t> writes;
+    };
+    std::map<std::pair<int, std::string>, STexture> textures; // (switch, base) -> its operations
+    std::vector<std::pair<int, std::string>> order;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const std::pair<int, std::string> key(i < nFirstRestoreOp ? 9 : 10, BaseNameIn(ops[i].path));
+        if (!textures.count(key))
+            order.push_back(key);
+        (ops[i].op == "write" ? textures[key].writes : textures[key].others).push_back(i);
+    }
+    ASSERT_EQ(order.size(), 64u) << "32 textures in each switch";
+    std::set<size_t> points;
+    for (size_t t = 0; t < order.size(); ++t) {
+        const STexture& texture = textures[order[t]];
+        const size_t q = t % 32;
+        if (q == 0 || q == 31) {
+            points.insert(texture.others.begin(), texture.others.end());
+            if (order[t].first == 10)
+                points.insert(texture.writes.begin(), texture.writes.end());
+        } else if (order[t].first == 9 || q % 2 == 0) {
+            points.insert(texture.others[q % texture.others.size()]);
+        }
+        if (order[t].first == 9 && q % 8 == 3 && !texture.writes.empty())
+            points.insert(texture.writes[texture.writes.size() / 2]);
+    }
+    points.insert(nFirstRestoreOp); // between the two switches
+
+    // A few children under way at a time: while one folder is checked, the
+    // next children start (most of a kill's time) and run to their points.
+    struct SChild
+    {
+        size_t nStopAt;
+        std::unique_ptr<CSim> pSim;
+        HANDLE hStopped;
+        HANDLE hProcess;
+        std::string context;
+    };
+    const size_t kUnderWay = 4;
+    const std::vector<size_t> all(points.begin(), points.end());
+    std::deque<SChild> running;
+    size_t nNext = 0;
+    SKillStats stats;
+    const DWORD dwStart = ::GetTickCount();
+    while ((nNext < all.size() || !running.empty()) && !HasFatalFailure()) {
+        while (nNext < all.size() && running.size() < kUnderWay) {
+            SChild child{all[nNext++], std::unique_ptr<CSim>(new CSim), nullptr, nullptr, std::string()};
+            std::ostringstream context;
+            context << "killed before operation " << child.nStopAt << " (" << ops[child.nStopAt].op << " "
+                    << ops[child.nStopAt].path.substr(ops[child.nStopAt].path.rfind('\\') + 1) << ")";
+            child.context = context.str();
+            for (const CString& strBase : SwitchOrder())
+                WriteBytes(child.pSim->Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+            CString strEvent;
+            strEvent.Format("drz_switch_stopped_%lu_%d", ::GetCurrentProcessId(), ++s_nEvent);
+            child.hStopped = ::CreateEventA(nullptr, TRUE, FALSE, strEvent);
+            ASSERT_NE(child.hStopped, nullptr);
+            child.hProcess =
+                StartSwitchChild(child.pSim->Texture(""), static_cast<long>(child.nStopAt), strEvent, "-");
+            ASSERT_NE(child.hProcess, nullptr);
+            running.push_back(std::move(child));
+        }
+        SChild child = std::move(running.front());
+        running.pop_front();
+        // Stopped at its operation, whenever that comes: the kill lands there exactly.
+        const HANDLE waits[] = {child.hStopped, child.hProcess};
+        const DWORD dwWait = ::WaitForMultipleObjects(2, waits, FALSE, kPatientWaitMs);
+        ::TerminateProcess(child.hProcess, 9);
+        ::WaitForSingleObject(child.hProcess, 30000);
+        ::CloseHandle(child.hProcess);
+        ::CloseHandle(child.hStopped);
+        EXPECT_EQ(dwWait, WAIT_OBJECT_0) << child.context << ": the child never got there";
+        if (dwWait != WAIT_OBJECT_0)
+            continue;
+        ++stats.nKills;
+        ++(child.nStopAt < nFirstRestoreOp ? stats.nInDx9 : stats.nInDx10);
+        ++stats.byOp[(child.nStopAt < nFirstRestoreOp ? "DX 9 " : "DX 10 ") + ops[child.nStopAt].op];
+        CheckKilledFolder(*child.pSim, stats, child.context);
+        CheckNextStart(*child.pSim, stats, child.context);
+    }
+    // After a fatal failure: no child is left behind.
+    for (SChild& child : running) {
+        ::TerminateProcess(child.hProcess, 9);
+        ::WaitForSingleObject(child.hProcess, 30000);
+        ::CloseHandle(child.hProcess);
+        ::CloseHandle(child.hStopped);
+    }
+    std::printf("[ kills    ] %d kills in %lu ms (%d in the DX 9 switch, %d in the DX 10 restore) of %d file "
+                "operations\n",
+                stats.nKills, ::GetTickCount() - dwStart, stats.nInDx9, stats.nInDx10, static_cast<int>(ops.size()));
+    for (const auto& op : stats.byOp)
+        std::printf("[ kills    ]   before %s: %d\n", op.first.c_str(), op.second);
+    std::printf("[ kills    ] left: a texture only in its .bak %d, beside its .bak %d, a partial file %d, a "
+                "DX9-named file %d; the repair moved or deleted %d files; every next DX 9 switch checked\n",
+                stats.nOnlyInBackup, stats.nBesideBackup, stats.nPartial, stats.nDx9Named, stats.nRepairs);
 }

@@ -4,17 +4,37 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 CWinApp theTestApp;
 CModalDriver* s_pDriver = nullptr;
+
+struct SChildMode
+{
+    const char* pszSwitch;
+    int (*pfnRun)(int, char**);
+};
+std::vector<SChildMode>& ChildModes()
+{
+    static std::vector<SChildMode> s_modes;
+    return s_modes;
+}
 } // namespace
+
+CChildMode::CChildMode(const char* pszSwitch, int (*pfnRun)(int argc, char** argv))
+{
+    ChildModes().push_back({pszSwitch, pfnRun});
+}
 
 int main(int argc, char** argv)
 {
     // Started again by a test to hold a file from another process.
     if (argc == 5 && std::strcmp(argv[1], "--hold-file") == 0)
         return COtherProcessLock::RunHolder(argv[2], argv[3], argv[4]);
+    for (const SChildMode& mode : ChildModes())
+        if (argc >= 2 && std::strcmp(argv[1], mode.pszSwitch) == 0)
+            return mode.pfnRun(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,6 +9,16 @@
 // wait took.
 const DWORD kPatientWaitMs = 120000;
 
+// Another way to run a test program: started with argv[1] equal to the
+// switch, main calls pfnRun(argc, argv) instead of running the tests and
+// returns its result. For a test that needs a child process of its own;
+// define one object at namespace scope.
+class CChildMode
+{
+public:
+    CChildMode(const char* pszSwitch, int (*pfnRun)(int argc, char** argv));
+};
+
 // A fresh folder under the system's temporary folder, removed with all its
 // contents when the object goes.
 class CTempFolder

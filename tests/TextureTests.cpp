@@ -1,99 +1,19 @@
 #include "archive/ArchiveCodes.h"
+#include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/TestSupport.h"
+#include "tests/TextureFixture.h"
 #include "textures/TexturePaths.h"
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-const long long kDx9Size = 349594;
-const long long kDx10Size = 154;
 const char kBoxCaption[] = "RE Dovu Vovuzuri";
-
-std::string PayloadBytes(const CString& strName)
-{
-    return ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName);
-}
-
-// An archive like the one the program carries, packed from the build's
-// payload by the packer's own code, written once per test run.
-const CString& PayloadArchive()
-{
-    static CTempFolder s_dir;
-    static CString s_path;
-    if (s_path.IsEmpty()) {
-        std::vector<std::pair<std::string, std::string>> files;
-        for (const std::string& name : PackerPayloadNames())
-            files.emplace_back(name, PayloadBytes(name.c_str()));
-        s_path = s_dir / "payload.exe";
-        WriteBytes(s_path, PackerArchive(files, std::string(1024, 'H')));
-    }
-    return s_path;
-}
-
-// Whether the file holds exactly the payload file's bytes.
-testing::AssertionResult HoldsPayload(const CString& strPath, const CString& strPayloadName)
-{
-    if (PathIsFile(strPath) && ReadBytes(strPath) == PayloadBytes(strPayloadName))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << strPath.GetString() << " (" << FileSizeOf(strPath)
-                                       << " bytes) does not hold " << strPayloadName.GetString();
-}
-
-// A simulator folder with its Texture folder, inside a temporary folder.
-class CSimFolder
-{
-public:
-    CSimFolder()
-    {
-        m_strRoot = m_dir / "FSX\\";
-        ::CreateDirectoryA(m_dir / "FSX", nullptr);
-        ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
-    }
-
-    const CString& Root() const { return m_strRoot; }
-    CString Parent() const { return m_dir.Path(); }
-    CString Texture(const CString& strName) const { return m_strRoot + "Texture\\" + strName; }
-    CString Log() const { return m_strRoot + "VCRainError.txt"; }
-
-    // The 32 textures holding the payload's DX 10 files, or its DX 9 files.
-    void FillDx10() const
-    {
-        for (int i = 0; i < kTexturePairs; ++i)
-            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
-                WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
-    }
-    void FillDx9() const
-    {
-        for (int i = 0; i < kTexturePairs; ++i)
-            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
-                WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
-    }
-
-    // Every file of the Texture folder with its contents.
-    std::map<std::string, std::string> Snapshot() const
-    {
-        std::map<std::string, std::string> files;
-        WIN32_FIND_DATAA data;
-        HANDLE h = ::FindFirstFileA(Texture("*"), &data);
-        if (h == INVALID_HANDLE_VALUE)
-            return files;
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                files[data.cFileName] = ReadBytes(Texture(data.cFileName));
-        } while (::FindNextFileA(h, &data));
-        ::FindClose(h);
-        return files;
-    }
-
-private:
-    CTempFolder m_dir;
-    CString m_strRoot;
-};
 
 std::string EnglishToday()
 {
@@ -158,6 +78,8 @@ public:
     }
 
     std::vector<SBox> boxes;
+    // Called with each box while it is still up, before it is closed.
+    std::function<void(const SBox&)> onBox;
 
 private:
     static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
@@ -167,8 +89,10 @@ private:
         if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF) ||
             !::GetDlgItem(hWnd, IDOK))
             return TRUE;
-        reinterpret_cast<CBoxCloser*>(lParam)->boxes.push_back(
-            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), MessageBoxIcon(hWnd)});
+        CBoxCloser* self = reinterpret_cast<CBoxCloser*>(lParam);
+        self->boxes.push_back({WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), MessageBoxIcon(hWnd)});
+        if (self->onBox)
+            self->onBox(self->boxes.back());
         ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
         return TRUE;
     }
@@ -544,7 +468,7 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
 
 // ---------------------------------------------------------------- scan
 
-TEST(ScanTest, MovingTextureSizesDecideTheOutcome)
+TEST(ScanTest, TheSizesOfAll32TexturesDecideTheOutcome)
 {
     CSimFolder sim;
     const char kDx10[] = "Current VC Rain files are DX 10";
@@ -552,33 +476,39 @@ TEST(ScanTest, MovingTextureSizesDecideTheOutcome)
     const char kMixed[] = "Current VC Rain files are mixed DX 10 and DX 10. Not formatted properly!";
     struct Case
     {
-        long long size;      // of all moving textures but the last
-        long long lastSize;  // of VCRainMoving0015.bmp
+        long long size;      // of every texture but the odd one
+        const char* odd;     // one texture of another size, or null
+        long long oddSize;
         const char* outcome;
     } cases[] = {
-        {0, 0, kDx10},
-        {199, 199, kDx10},
-        {200, 200, kMixed},
-        {300000, 300000, kMixed},
-        {300001, 300001, kDx9},
-        {kDx10Size, kDx10Size, kDx10},
-        {kDx9Size, kDx9Size, kDx9},
-        {kDx10Size, kDx9Size, kMixed},
-        {kDx9Size, kDx10Size, kMixed},
-        {kDx9Size, 300000, kMixed},
-        {kDx10Size, 200, kMixed},
+        {0, nullptr, 0, kMixed}, // an empty file belongs to neither set
+        {199, nullptr, 0, kDx10},
+        {200, nullptr, 0, kMixed},
+        {300000, nullptr, 0, kMixed},
+        {300001, nullptr, 0, kDx9},
+        {kDx10Size, nullptr, 0, kDx10},
+        {kDx9Size, nullptr, 0, kDx9},
+        {kDx10Size, "VCRainMoving0015", kDx9Size, kMixed},
+        {kDx9Size, "VCRainMoving0000", kDx10Size, kMixed},
+        {kDx10Size, "VCRainStopped0015", kDx9Size, kMixed},
+        {kDx9Size, "VCRainStopped0007", kDx10Size, kMixed},
+        {kDx10Size, "VCRainStopped0003", 0, kMixed},
+        {kDx9Size, "VCRainStopped0000", 300000, kMixed},
+        {kDx10Size, "VCRainStopped0009", 200, kMixed},
+        {kDx10Size, "VCRainStopped0009", 1, kDx10},
     };
     CSwitcherDlg dlg;
     PrepareDialog(dlg, sim.Root());
-    // The stopped textures are never opened: there are none.
-    for (int i = 0; i < kTexturePairs; ++i)
-        WriteBytes(sim.Texture(g_strMoving[i] + ".bmp"), std::string(kDx10Size, 'd'));
+    sim.FillDx10();
 
     WithReadyDialog(dlg, [&]() {
         for (const Case& c : cases) {
+            const std::string what =
+                std::to_string(c.size) + (c.odd ? std::string(", ") + c.odd + " " + std::to_string(c.oddSize) : "");
             for (int i = 0; i < kTexturePairs; ++i)
-                WriteBytes(sim.Texture(g_strMoving[i] + ".bmp"),
-                           std::string(static_cast<size_t>(i == 15 ? c.lastSize : c.size), 'd'));
+                for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+                    WriteBytes(sim.Texture(base + ".bmp"),
+                               std::string(static_cast<size_t>(c.odd && base == c.odd ? c.oddSize : c.size), 'd'));
             ::ShowWindow(::GetDlgItem(dlg.m_hWnd, IDC_DX10), SW_HIDE);
             ::ShowWindow(::GetDlgItem(dlg.m_hWnd, IDC_DX9), SW_HIDE);
             try {
@@ -586,73 +516,81 @@ TEST(ScanTest, MovingTextureSizesDecideTheOutcome)
             } catch (const CFileException& e) {
                 ADD_FAILURE() << "scan raised a file error for " << e.m_strFileName.GetString();
             }
-            EXPECT_EQ(ControlText(dlg, IDC_STATUS), c.outcome) << c.size << " / " << c.lastSize;
+            EXPECT_EQ(ControlText(dlg, IDC_STATUS), c.outcome) << what;
             EXPECT_TRUE(ControlVisible(dlg, IDC_STATUS));
             EXPECT_TRUE(ControlVisible(dlg, IDC_DX10));
             EXPECT_TRUE(ControlVisible(dlg, IDC_DX9));
             EXPECT_FALSE(ControlVisible(dlg, IDC_PROGRESS));
-            EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
+            EXPECT_EQ(dlg.GetProgress().GetPos(), 16) << "one step per pair";
             EXPECT_EQ(dlg.GetStage(), CSwitcherDlg::STAGE_IDLE);
         }
     });
 }
 
-TEST(ScanTest, MissingMovingTextureStopsTheScanAndTheDialogStaysUsable)
+TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
 {
-    CSimFolder sim;
-    sim.FillDx10();
-    ::DeleteFileA(sim.Texture("VCRainMoving0007.bmp"));
-    ::DeleteFileA(sim.Texture("VCRainStopped0003.bmp"));
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
-    CBoxCloser closer;
-    int step = 0;
-    size_t boxesAfterScan = 0;
-    int posAfterScan = -1, stageAfterScan = -1;
-    CString statusAfterScan;
-    bool barShown = false, buttonsShown = false;
-    CModalDriver driver(
-        [&]() {
-            if (!IsReady(dlg))
-                return false;
-            if (step == 0) {
-                // The stage timer's two ticks: welcome texts, then the scan.
-                ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
-                ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
-                step = 1;
-                return false;
-            }
-            if (closer.boxes.empty())
-                return false;
-            boxesAfterScan = closer.boxes.size();
-            posAfterScan = dlg.GetProgress().GetPos();
-            stageAfterScan = dlg.GetStage();
-            statusAfterScan = ControlText(dlg, IDC_STATUS);
-            barShown = ControlVisible(dlg, IDC_PROGRESS);
-            buttonsShown = ControlVisible(dlg, IDC_DX10) && ControlVisible(dlg, IDC_DX9);
-            Click(dlg, IDC_DX10);
-            return true;
-        });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_TRUE(driver.Finished());
+    const struct
+    {
+        const char* missing;
+        int pos; // bar position when the scan stops: the pairs before it
+    } cases[] = {
+        {"VCRainMoving0007.bmp", 7},
+        {"VCRainStopped0003.bmp", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        CSimFolder sim;
+        sim.FillDx9();
+        ::DeleteFileA(sim.Texture(c.missing));
+        CSwitcherDlg dlg;
+        PrepareDialog(dlg, sim.Root());
+        CBoxCloser closer;
+        int step = 0;
+        size_t boxesAfterScan = 0;
+        int posAfterScan = -1, stageAfterScan = -1;
+        CString statusAfterScan;
+        bool barShown = false, buttonsShown = false;
+        CModalDriver driver(
+            [&]() {
+                if (!IsReady(dlg))
+                    return false;
+                if (step == 0) {
+                    // The stage timer's two ticks: welcome texts, then the scan.
+                    ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
+                    ::PostMessageA(dlg.m_hWnd, WM_TIMER, 1, 0);
+                    step = 1;
+                    return false;
+                }
+                if (closer.boxes.empty())
+                    return false;
+                boxesAfterScan = closer.boxes.size();
+                posAfterScan = dlg.GetProgress().GetPos();
+                stageAfterScan = dlg.GetStage();
+                statusAfterScan = ControlText(dlg, IDC_STATUS);
+                barShown = ControlVisible(dlg, IDC_PROGRESS);
+                buttonsShown = ControlVisible(dlg, IDC_DX10) && ControlVisible(dlg, IDC_DX9);
+                Click(dlg, IDC_DX10);
+                return true;
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        ASSERT_TRUE(driver.Finished());
 
-    ASSERT_EQ(boxesAfterScan, 1u);
-    EXPECT_EQ(closer.boxes[0].text, (sim.Texture("VCRainMoving0007.bmp") + " was not found.").GetString());
-    EXPECT_EQ(closer.boxes[0].icon, "stop");
-    EXPECT_EQ(posAfterScan, 7);
-    EXPECT_TRUE(barShown);
-    EXPECT_EQ(statusAfterScan, "Scanning Files...");
-    EXPECT_TRUE(buttonsShown);
-    EXPECT_EQ(stageAfterScan, CSwitcherDlg::STAGE_IDLE) << "the scan is not repeated";
+        ASSERT_EQ(boxesAfterScan, 1u);
+        EXPECT_EQ(closer.boxes[0].text, (sim.Texture(c.missing) + " was not found.").GetString());
+        EXPECT_EQ(closer.boxes[0].icon, "stop");
+        EXPECT_EQ(posAfterScan, c.pos);
+        EXPECT_TRUE(barShown);
+        EXPECT_EQ(statusAfterScan, "Scanning Files...");
+        EXPECT_TRUE(buttonsShown);
+        EXPECT_EQ(stageAfterScan, CSwitcherDlg::STAGE_IDLE) << "the scan is not repeated";
 
-    // The restore that followed created the missing textures.
-    ASSERT_EQ(closer.boxes.size(), 2u);
-    EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
-    EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
-    EXPECT_EQ(closer.boxes[1].icon, "information");
-    for (const char* name : {"VCRainMoving0007.bmp", "VCRainStopped0003.bmp"}) {
-        EXPECT_TRUE(HoldsPayload(sim.Texture(name), name));
-        EXPECT_EQ(FileSizeOf(sim.Texture(CString("DX9") + name)), kDx9Size) << name;
+        // The restore that followed created the missing texture, and wrote no DX9-named file.
+        ASSERT_EQ(closer.boxes.size(), 2u);
+        EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
+        EXPECT_EQ(closer.boxes[1].icon, "information");
+        EXPECT_TRUE(HoldsPayload(sim.Texture(c.missing), c.missing));
+        EXPECT_EQ(sim.Snapshot().size(), 32u);
     }
 }
 
@@ -703,7 +641,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
             SOutcome out = format("VCRainStopped0001");
             EXPECT_FALSE(out.formatted);
             EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, NotInFolder("DX9VCRainStopped0001.bmp"));
+            EXPECT_EQ(out.logged, NotInFolder("VCRainStopped0001.bmp")) << "the texture's own name";
             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
         }
@@ -712,8 +650,9 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
             WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier");
             SOutcome out = format("VCRainStopped0002");
             EXPECT_FALSE(out.formatted);
+            // The message names the file in the way.
             const std::string text =
-                FileErrorText(sim.Texture("VCRainStopped0002.bmp"), "An unspecified error occurred.");
+                FileErrorText(sim.Texture("VCRainStopped0002.bak"), "An unspecified error occurred.");
             ASSERT_EQ(out.boxes.size(), 1u);
             EXPECT_EQ(out.boxes[0].text, text);
             EXPECT_EQ(out.boxes[0].caption, appName.GetString());
@@ -748,6 +687,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
             EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
                 << "a folder that is not ours stays";
+            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
         }
         {
             SCOPED_TRACE("a file error inside the extraction");
@@ -766,16 +706,20 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         }
         {
             SCOPED_TRACE("the extracted file cannot be renamed");
-            // Held open without delete sharing from the moment it is announced.
-            HANDLE hHeld = INVALID_HANDLE_VALUE;
-            onAnnounce = [&](const std::string& text) {
-                if (text == "Installing DX9VCRainStopped0006.bmp")
-                    hHeld = ::CreateFileA(sim.Texture("DX9VCRainStopped0006.bmp"), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-            };
+            // Held open without delete sharing from the moment before the rename.
+            static HANDLE s_hHeld;
+            static CString s_strHeld;
+            s_hHeld = INVALID_HANDLE_VALUE;
+            s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
+            const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+                if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
+                    s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+            });
             SOutcome out = format("VCRainStopped0006");
-            ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-            ::CloseHandle(hHeld);
+            SetFileOpHook(pfnOld);
+            ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
+            ::CloseHandle(s_hHeld);
             EXPECT_FALSE(out.formatted);
             const std::string text = FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"),
                                                    "SHARE.EXE was not loaded, or a shared region was locked.");
@@ -861,13 +805,13 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
     struct Case
     {
         const char* missing;
-        const char* entry;
+        const char* named; // in the log: the texture's own name
         int movingDone;  // moving textures that end as DX 9
         int stoppedDone; // stopped textures that end as DX 9
         int steps;
     } cases[] = {
-        {"VCRainStopped0005.bmp", "DX9VCRainStopped0005.bmp", 6, 5, 6},
-        {"VCRainStopped0015.bmp", "DX9VCRainStopped0015.bmp", 16, 15, 16},
+        {"VCRainStopped0005.bmp", "VCRainStopped0005.bmp", 6, 5, 6},
+        {"VCRainStopped0015.bmp", "VCRainStopped0015.bmp", 16, 15, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
@@ -897,14 +841,14 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
             }
         }
         if (date == EnglishToday()) {
-            EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date) + NotInFolder(c.entry));
+            EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date) + NotInFolder(c.named));
         }
     }
 }
 
 // ---------------------------------------------------------------- DX 10 restore
 
-TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndKeepsTheDx9NamedFiles)
+TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
 {
     CSimFolder sim;
     sim.FillDx9();
@@ -925,20 +869,20 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndKeepsTheDx9NamedFiles)
     EXPECT_EQ(closer.boxes[0].icon, "information");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
     EXPECT_EQ(dlg.GetStage(), CSwitcherDlg::STAGE_RESTORING);
+    EXPECT_FALSE(dlg.IsSwitchRunning());
 
-    ASSERT_EQ(installing.size(), 64u);
+    // Only the texture's own entry: no DX9-named copies.
+    ASSERT_EQ(installing.size(), 32u);
     EXPECT_EQ(installing[0], "Installing VCRainMoving0000.bmp");
-    EXPECT_EQ(installing[1], "Installing DX9VCRainMoving0000.bmp");
-    EXPECT_EQ(installing[2], "Installing VCRainStopped0000.bmp");
-    EXPECT_EQ(installing[63], "Installing DX9VCRainStopped0015.bmp");
+    EXPECT_EQ(installing[1], "Installing VCRainStopped0000.bmp");
+    EXPECT_EQ(installing[31], "Installing VCRainStopped0015.bmp");
 
     const std::map<std::string, std::string> files = sim.Snapshot();
-    EXPECT_EQ(files.size(), 64u);
+    EXPECT_EQ(files.size(), 32u);
     for (int i = 0; i < kTexturePairs; ++i)
         for (const CString& base : {g_strMoving[i], g_strStopped[i]}) {
             EXPECT_EQ(FileSizeOf(sim.Texture(base + ".bmp")), kDx10Size) << base;
             EXPECT_TRUE(HoldsPayload(sim.Texture(base + ".bmp"), base + ".bmp"));
-            EXPECT_EQ(FileSizeOf(sim.Texture("DX9" + base + ".bmp")), kDx9Size) << base;
         }
     if (date == EnglishToday()) {
         EXPECT_EQ(ReadBytes(sim.Log()), FreshLog(sim.Root(), date)) << "a restore logs nothing";
@@ -969,43 +913,151 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
     EXPECT_TRUE(sim.Snapshot() == before);
 }
 
-TEST(Dx10RestoreTest, AFileErrorEndsTheRunAndLeavesTheDialogClosable)
+TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
 {
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
     PrepareDialog(dlg, sim.Root());
+    const std::map<std::string, std::string> before = sim.Snapshot();
     CPipeArchive pipe;
     CBoxCloser closer;
-    int step = 0;
-    bool running = true, buttonsHidden = false;
+    bool buttonsHidden = false;
     CModalDriver driver([&]() {
         if (!IsReady(dlg))
             return false;
-        if (step == 0) {
-            dlg.GetArchive().SetArchivePath(pipe.Path());
-            Click(dlg, IDC_DX10);
-            step = 1;
-            return false;
-        }
-        if (closer.boxes.empty())
-            return false;
-        if (step == 1) {
-            running = dlg.IsSwitchRunning();
-            buttonsHidden = !ControlVisible(dlg, IDC_DX10) && !ControlVisible(dlg, IDC_DX9);
-            // The close box must work again.
-            ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        // Still open long after the close was asked for: end it so the test can fail.
-        if (++step > 50)
-            ::EndDialog(dlg.m_hWnd, IDABORT);
-        return step > 50;
+        dlg.GetArchive().SetArchivePath(pipe.Path());
+        Click(dlg, IDC_DX10);
+        return true;
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_GE(step, 2) << "the error box was not seen";
-    ASSERT_EQ(closer.boxes.size(), 1u) << "no final box after a file error";
+    closer.onBox = [&](const SBox&) {
+        if (closer.boxes.size() == 1)
+            buttonsHidden = !ControlVisible(dlg, IDC_DX10) && !ControlVisible(dlg, IDC_DX9);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the switch ended the dialog";
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(closer.boxes.size(), 2u);
+    // The error's own box names the file, then the result box as after any failed extraction.
     EXPECT_EQ(closer.boxes[0].icon, "stop");
     EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
-    EXPECT_FALSE(running);
-    EXPECT_TRUE(buttonsHidden);
+    EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
+    EXPECT_EQ(closer.boxes[1].icon, "exclamation");
+    EXPECT_FALSE(dlg.IsSwitchRunning());
+    EXPECT_TRUE(buttonsHidden) << "the buttons were hidden while the switch ran";
+    EXPECT_TRUE(sim.Snapshot() == before) << "nothing was written";
+}
+
+// ---------------------------------------------------------------- start-up repair
+
+TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    // A DX 9 run that stopped: one texture in its backup alone, one beside
+    // its backup, and a partial file.
+    ::DeleteFileA(sim.Texture("VCRainMoving0002.bmp"));
+    WriteBytes(sim.Texture("VCRainMoving0002.bak"), PayloadBytes("VCRainMoving0002.bmp"));
+    WriteBytes(sim.Texture("VCRainStopped0010.bak"), PayloadBytes("VCRainStopped0010.bmp"));
+    WriteBytes(sim.Texture("DX9VCRainMoving0002.bmp.drz-part"), "part");
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    const std::string date = EnglishToday();
+    std::map<std::string, std::string> files;
+    CString verdict;
+    WithReadyDialog(dlg, [&]() {
+        files = sim.Snapshot();
+        dlg.ScanTextureState();
+        verdict = ControlText(dlg, IDC_STATUS);
+    });
+    EXPECT_EQ(files.size(), 32u) << "repaired during the initialisation";
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0002.bmp"), "VCRainMoving0002.bmp"));
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0010.bmp"), "DX9VCRainStopped0010.bmp"));
+    EXPECT_EQ(verdict, "Current VC Rain files are mixed DX 10 and DX 10. Not formatted properly!");
+    if (date == EnglishToday()) {
+        EXPECT_EQ(ReadBytes(sim.Log()),
+                  FreshLog(sim.Root(), date) +
+                      "Repair: deleted DX9VCRainMoving0002.bmp.drz-part, an unfinished file of an interrupted "
+                      "switch.\r\n"
+                      "Repair: VCRainMoving0002.bmp was missing; its backup VCRainMoving0002.bak was moved back to "
+                      "its name.\r\n"
+                      "Repair: deleted the leftover backup VCRainStopped0010.bak, a copy of the DX 10 texture "
+                      "VCRainStopped0010.bmp.\r\n");
+    }
+}
+
+// ---------------------------------------------------------------- the switch's flag on every way out
+
+namespace {
+CString s_strThrowAt;
+void ThrowAtMove(const char* pszOperation, const char* pszPath)
+{
+    if (std::string(pszOperation) == "move" && s_strThrowAt == pszPath)
+        throw std::runtime_error("simulated failure");
+}
+} // namespace
+
+TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatCloses)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
+    const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
+    CBoxCloser closer;
+    bool bRunningAtBox = true;
+    closer.onBox = [&](const SBox&) {
+        bRunningAtBox = dlg.IsSwitchRunning();
+        // The close box must work again once the error is reported.
+        ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    };
+    CModalDriver driver([&]() {
+        if (!IsReady(dlg))
+            return false;
+        Click(dlg, IDC_DX9);
+        return true;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    SetFileOpHook(pfnOld);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
+    EXPECT_FALSE(bRunningAtBox);
+    EXPECT_FALSE(dlg.IsSwitchRunning());
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0002.bmp"), "VCRainMoving0002.bmp"));
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0001.bmp"), "DX9VCRainStopped0001.bmp"));
+    EXPECT_EQ(sim.Snapshot().size(), 32u) << "no backup and no DX9-named file is left";
+}
+
+namespace {
+CString s_strFullAt;
+void DiskFullAtWrite(const char* pszOperation, const char* pszPath)
+{
+    if (std::string(pszOperation) == "write" && s_strFullAt == pszPath)
+        throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, pszPath);
+}
+} // namespace
+
+TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
+{
+    CSimFolder sim;
+    sim.FillDx9();
+    CSwitcherDlg dlg;
+    PrepareDialog(dlg, sim.Root());
+    s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
+    const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
+    CBoxCloser closer;
+    const INT_PTR nResult = RunSwitch(dlg, IDC_DX10);
+    SetFileOpHook(pfnOld);
+    EXPECT_EQ(nResult, IDOK);
+    ASSERT_EQ(closer.boxes.size(), 2u);
+    EXPECT_EQ(closer.boxes[0].icon, "stop");
+    EXPECT_NE(closer.boxes[0].text.find(sim.Texture("VCRainMoving0005.bmp").GetString()), std::string::npos)
+        << closer.boxes[0].text;
+    EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
+    EXPECT_EQ(closer.boxes[1].icon, "exclamation");
+    EXPECT_FALSE(dlg.IsSwitchRunning());
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
+    EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0005.bmp"), "DX9VCRainMoving0005.bmp"));
+    EXPECT_EQ(sim.Snapshot().size(), 32u) << "no partial file is left";
 }

@@ -1,4 +1,7 @@
 #include "textures/TexturePaths.h"
+#include "textures/TextureSwitcher.h"
+#include "ui/DialogSwitchObserver.h"
+#include "ui/RunningFlag.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
@@ -6,137 +9,36 @@ namespace {
 // Often enough for a smooth bar and a window that answers at once.
 const DWORD kPumpIntervalMs = 15;
 
-// The names one texture passes through while it is replaced.
-struct CTextureFiles
-{
-    CString strTexture;   // T + b + ".bmp"
-    CString strBackup;    // T + b + ".bak"
-    CString strEntry;     // p + b + ".bmp", the archive entry
-    CString strExtracted; // T + p + b + ".bmp"
-};
-
-// Puts the texture back after a failed replacement: drops what the
-// extraction left under the entry's name, then moves the backup home.
-// Never throws: it runs while a failure is already being handled, and a
-// backup that cannot move stays on disk under its own name.
-void RestoreBackup(const CTextureFiles& files)
-{
-    if (files.strExtracted != files.strTexture)
-        ::DeleteFileA(files.strExtracted); // a folder of that name is not ours and stays
-    ::MoveFileA(files.strBackup, files.strTexture);
-}
-
 } // namespace
 
 CString CSwitcherDlg::FileErrorCauseText(int nCause)
 {
-    static const char* const kTexts[] = {
-        "No error occurred.",
-        "An unspecified error occurred.",
-        "The file could not be located.",
-        "All or part of the path is invalid.",
-        "The permitted number of open files was exceeded.",
-        "The file could not be accessed.",
-        "There was an attempt to use an invalid file handle.",
-        "The current working directory cannot be removed.",
-        "There are no more directory entries.",
-        "There was an error trying to set the file pointer.",
-        "There was a hardware error.",
-        "SHARE.EXE was not loaded, or a shared region was locked.",
-        "There was an attempt to lock a region that was already locked.",
-        "The disk is full.",
-        "The end of file was reached.",
-    };
-    const int nCount = static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]));
-    if (nCause < 0 || nCause >= nCount)
-        nCause = CFileException::genericException;
-    return kTexts[nCause];
+    return CTextureSwitcher::FileErrorCauseText(nCause);
 }
 
 void CSwitcherDlg::OnDx9()
 {
     if (!CanStartSwitch())
         return;
+    // Cleared on every way out, an exception included: the dialog must close.
+    const CRunningFlag running(m_bSwitchRunning);
     BeginSwitch();
     m_status.ShowWindow(SW_HIDE);
     UpdateTexts();
 
-    bool bAllFormatted = true;
-    for (int i = 0; i < kTexturePairs && bAllFormatted; ++i) {
-        bAllFormatted = FormatTextureToDx9(g_strMoving[i], "DX9");
-        if (bAllFormatted)
-            bAllFormatted = FormatTextureToDx9(g_strStopped[i], "DX9");
-        m_progress.StepIt();
-    }
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
+    const SSwitchOutcome outcome = switcher.InstallDx9();
 
-    EndSwitch(bAllFormatted, "All VC rain textures successfully formatted to DX 9",
+    EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 9",
               "Unable to format VC rain textures to DX 9");
 }
 
 bool CSwitcherDlg::FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix)
 {
-    const CString strFolder = TextureFolderOf(m_strFsxPath);
-    CTextureFiles files;
-    files.strTexture = strFolder + strBaseName + ".bmp";
-    files.strBackup = strFolder + strBaseName + ".bak";
-    files.strEntry = strPrefix + strBaseName + ".bmp";
-    files.strExtracted = strFolder + files.strEntry;
-
-    // True from the moment the texture lives only in its backup until the
-    // new texture stands in its place: a failure then must move it back.
-    bool bOnlyInBackup = false;
-    CString strMessage;
-    try {
-        if (!FileExists(files.strTexture)) {
-            strMessage.Format("The file %s is not in the Flight Simulator X\\Texture folder.\n"
-                              "Cannot format VC rain textures.",
-                              files.strEntry.GetString());
-            AppendErrorLog(strMessage);
-            return false;
-        }
-
-        CFile::Rename(files.strTexture, files.strBackup);
-        if (!FileExists(files.strBackup) || FileExists(files.strTexture)) {
-            strMessage.Format("Could not create backup file for %s\n", files.strEntry.GetString());
-            AppendErrorLog(strMessage);
-            return false;
-        }
-        bOnlyInBackup = true;
-
-        if (m_archive.ExtractMatching(strFolder, files.strEntry, &CSwitcherDlg::OnExtractProgress,
-                                      reinterpret_cast<UINT_PTR>(this)) != ARC_OK) {
-            RestoreBackup(files);
-            strMessage.Format("Could not unpack %s\n", files.strEntry.GetString());
-            AppendErrorLog(strMessage);
-            return false;
-        }
-
-        if (files.strExtracted != files.strTexture)
-            CFile::Rename(files.strExtracted, files.strTexture);
-        if (!FileExists(files.strTexture)) {
-            RestoreBackup(files);
-            strMessage.Format("Could not rename %s \n", files.strTexture.GetString());
-            AppendErrorLog(strMessage);
-            return false;
-        }
-        bOnlyInBackup = false;
-
-        CFile::Remove(files.strBackup);
-        return true;
-    } catch (const CFileException& e) {
-        if (bOnlyInBackup)
-            RestoreBackup(files);
-        strMessage.Format("The operation could not occur due to a file error in %s due to error %s",
-                          e.m_strFileName.GetString(), FileErrorCauseText(e.m_cause).GetString());
-        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
-        AppendErrorLog(strMessage);
-        return false;
-    } catch (...) {
-        // Not ours to report, but the texture must not stay in its backup.
-        if (bOnlyInBackup)
-            RestoreBackup(files);
-        throw;
-    }
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
+    return switcher.FormatTextureToDx9(strBaseName, strPrefix);
 }
 
 void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData)

@@ -2,6 +2,8 @@
 #include "platform/AbsolutePath.h"
 #include "platform/ProgramPath.h"
 #include "textures/TexturePaths.h"
+#include "textures/TextureRepair.h"
+#include "ui/DialogSwitchObserver.h"
 #include "ui/SplashPicture.h"
 
 namespace {
@@ -111,6 +113,10 @@ BOOL CSwitcherDlg::OnInitDialog()
         ShowArchiveFailure();
     } else {
         StartFreshErrorLog();
+        // The fresh log has its header (or could not be reset): the repair's
+        // lines follow it, with no header of their own.
+        m_bLogHeaderWritten = true;
+        RepairTextures();
         m_nStage = STAGE_READY;
     }
 
@@ -125,6 +131,14 @@ void CSwitcherDlg::StartFreshErrorLog()
     if (m_archive.ExtractMatching(m_strFsxPath, "VCRainError.txt", &CSwitcherDlg::OnExtractProgress,
                                   reinterpret_cast<UINT_PTR>(this)) == ARC_OK)
         AppendErrorLog(kLogTitle);
+}
+
+void CSwitcherDlg::RepairTextures()
+{
+    // What an interrupted switch left is put right before the scan looks.
+    CDialogSwitchObserver observer(*this);
+    CTextureRepair repair(m_archive, TextureFolder(), observer);
+    repair.Run();
 }
 
 void CSwitcherDlg::ShowArchiveFailure()
@@ -211,7 +225,6 @@ void CSwitcherDlg::ReadyProgressBar()
 void CSwitcherDlg::BeginSwitch()
 {
     m_nStage = STAGE_SWITCHING;
-    m_bSwitchRunning = true;
     ReadyProgressBar();
 }
 
@@ -223,7 +236,6 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
         MessageBox(pszSuccess, "RE Dovu Vovuzuri", MB_OK | MB_ICONINFORMATION);
     else
         MessageBox(pszFailure, "RE Dovu Vovuzuri", MB_OK | MB_ICONEXCLAMATION);
-    m_bSwitchRunning = false;
     CBackgroundDialog::OnOK();
 }
 

@@ -88,11 +88,14 @@ private:
     bool CanStartSwitch() const { return !m_bSwitchRunning && !m_bArchiveFailed; }
     // Shows the bar at 0 of sixteen steps with its percentage.
     void ReadyProgressBar();
-    // Marks the switch as running and readies the bar.
+    // Sets the switch's stage and readies the bar; the caller holds the
+    // "switch running" flag (CRunningFlag) for the whole switch.
     void BeginSwitch();
     // Hides the bar and status line, shows the result box, ends as if OK was pressed.
     void EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure);
     void StartFreshErrorLog();
+    // Start-up repair of the texture folder (CTextureRepair), logged.
+    void RepairTextures();
     CString TextureFolder() const;
 
     HICON m_hIcon;

@@ -1,0 +1,81 @@
+#pragma once
+#include "archive/InstallerArchive.h"
+#include "framework/String.h"
+#include "textures/SwitchObserver.h"
+
+class CTextureFiles;
+
+// What a DX 9 install or a DX 10 restore came to.
+struct SSwitchOutcome
+{
+    bool bSucceeded = false;
+    int nTexturesDone = 0;    // textures switched, in switch order (moving 0, stopped 0, moving 1, ...)
+    CString strFailedTexture; // base name of the texture that ended the run; empty after a success
+};
+
+// The texture switch without its window (Parts 3.1 to 3.3 with the decided
+// changes of issues 14 and 15): the state scan, the DX 9 install and the
+// DX 10 restore of the 32 textures in one texture folder, with the archive
+// given. Progress, log texts and failures go to the observer; the result
+// comes back as an outcome. One run at a time; user-interface thread only
+// when the observer needs it.
+class CTextureSwitcher
+{
+public:
+    enum ETextureSet {
+        SET_DX10,  // all 32 textures are DX 10
+        SET_DX9,   // all 32 textures are DX 9
+        SET_MIXED, // anything else
+    };
+    // One texture's size measured against the Part's thresholds.
+    enum ESizeClass {
+        SIZE_DX10,    // fewer than 200 bytes, but not 0
+        SIZE_DX9,     // more than 300000 bytes
+        SIZE_NEITHER, // 0 bytes, or 200 to 300000 bytes
+    };
+
+    // strTextureFolder is the simulator's texture folder (TextureFolderOf).
+    CTextureSwitcher(CInstallerArchive& archive, const CString& strTextureFolder, CSwitchObserver& observer);
+    virtual ~CTextureSwitcher() = default;
+    CTextureSwitcher(const CTextureSwitcher&) = delete;
+    CTextureSwitcher& operator=(const CTextureSwitcher&) = delete;
+
+    // Measures the 32 textures, pair by pair (one OnPairDone each). A texture
+    // that will not open raises its CFileException, which the scan does not catch.
+    ETextureSet Scan();
+    static ESizeClass ClassOfSize(ULONGLONG nLength);
+    static const char* VerdictText(ETextureSet set);
+
+    // The 32 textures to DX 9 in switch order; the first failing texture ends
+    // the run. One OnPairDone per pair begun.
+    SSwitchOutcome InstallDx9();
+    // One texture to DX 9 (Part 3.2): true when the new texture stands and
+    // its backup is gone. Failures are logged (and a caught file error shown
+    // as well); after a failure the texture stands as before under its own
+    // name, or when only the backup's deletion failed, as DX 9 beside it.
+    bool FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix);
+
+    // The 32 DX 10 textures from their own entries (exact names), each
+    // replacing the installed file in one step; the first texture not
+    // written, or a file error, ends the run. DX9-named files and backups
+    // are neither written nor touched.
+    SSwitchOutcome RestoreDx10();
+
+    // Text of a file error's cause (0 to 14; any other value gives cause 1's).
+    static CString FileErrorCauseText(int nCause);
+
+protected:
+    // Every existence check of a switch, in one place: FileExists (Part 3.1).
+    virtual bool IsThere(const CString& strPath) const;
+
+private:
+    static void OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData);
+    // The texture moved to its backup name; a file error names the backup
+    // when it is the backup's name that is taken.
+    void MoveToBackup(const CTextureFiles& files);
+    bool RestoreTexture(const CString& strBaseName);
+
+    CInstallerArchive& m_archive;
+    CString m_strFolder;
+    CSwitchObserver& m_observer;
+};

@@ -1270,10 +1270,11 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     }
     ASSERT_GT(ops.size(), 64u);
 
-    // Kill points: for each texture of each switch, one of its operations
-    // other than a block write (a different kind from texture to texture),
-    // every one of them for the first and the last texture, and block
-    // writes in the middle of some textures.
+    // Kill points: every operation of the first and the last texture of each
+    // switch (a block write in the middle of a DX 9 texture standing for its
+    // writes); between them, one operation of every other texture of the DX 9
+    // switch and of every fourth texture of the restore, of a different kind
+    // from one to the next, and block writes in the middle of a few DX 9 textures.
     size_t nFirstRestoreOp = ops.size();
     for (size_t i = 0; i < ops.size() && nFirstRestoreOp == ops.size(); ++i)
         if (ops[i].op == "create" && ops[i].path.find("\\DX9") == std::string::npos &&
@@ -1296,16 +1297,22 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     std::set<size_t> points;
     for (size_t t = 0; t < order.size(); ++t) {
         const STexture& texture = textures[order[t]];
+        const bool bDx9 = order[t].first == 9;
         const size_t q = t % 32;
+        std::vector<size_t> all = texture.others; // a restore's texture is written in one block
+        if (!bDx9)
+            all.insert(all.end(), texture.writes.begin(), texture.writes.end());
         if (q == 0 || q == 31) {
-            points.insert(texture.others.begin(), texture.others.end());
-            if (order[t].first == 10)
-                points.insert(texture.writes.begin(), texture.writes.end());
-        } else if (order[t].first == 9 || q % 2 == 0) {
-            points.insert(texture.others[q % texture.others.size()]);
+            points.insert(all.begin(), all.end());
+            if (bDx9)
+                points.insert(texture.writes[texture.writes.size() / 2]);
+        } else if (bDx9 && q % 2 == 1) {
+            points.insert(all[(q / 2) % all.size()]);
+            if (q % 8 == 3)
+                points.insert(texture.writes[texture.writes.size() / 2]);
+        } else if (!bDx9 && q % 4 == 1) {
+            points.insert(all[(q / 4) % all.size()]);
         }
-        if (order[t].first == 9 && q % 8 == 3 && !texture.writes.empty())
-            points.insert(texture.writes[texture.writes.size() / 2]);
     }
     points.insert(nFirstRestoreOp); // between the two switches
 

@@ -404,28 +404,25 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
             if (!browser)
                 return false;
             captionSeen = WindowText(browser);
-            if (c.action == EAction::PickFolder)
+            if (c.action == EAction::PickFolder) {
+                // The pick and the OK happen in one go, with no message handled
+                // in between, so nothing the browser does later can move the
+                // selection away first. Wine's browser may still be filling its
+                // tree and drop a pick: then it is made again on the next pass.
                 ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
-            else if (c.action == EAction::PickComputer)
+                if (SelectedFolderName(browser).CompareNoCase(folderName) != 0)
+                    return false;
+                okEnabled = ::IsWindowEnabled(::GetDlgItem(browser, IDOK)) != FALSE;
+                ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
+            } else if (c.action == EAction::PickComputer) {
                 ::SendMessageA(browser, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(computer));
-            return true;
-        });
-        steps.push_back([&]() {
-            // Wine's browser goes on filling its tree after it shows and may
-            // move the selection back meanwhile; like a user, pick again
-            // until the folder stays selected.
-            if (c.action == EAction::PickFolder && SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
-                ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
-                return false;
-            }
-            okEnabled = ::IsWindowEnabled(::GetDlgItem(browser, IDOK)) != FALSE;
-            // Wine checks the selection after our callback and disables OK for a
-            // virtual folder (Windows lets the callback decide), so OK is sent
-            // as the command a click on the enabled button gives.
-            if (c.action == EAction::PickComputer)
+                // Wine checks the selection after our callback and disables OK for a
+                // virtual folder (Windows lets the callback decide), so OK is sent
+                // as the command a click on the enabled button gives.
                 ::PostMessageA(browser, WM_COMMAND, IDOK, 0);
-            else
-                Press(::GetDlgItem(browser, c.action == EAction::Cancel ? IDCANCEL : IDOK));
+            } else {
+                Press(::GetDlgItem(browser, IDCANCEL));
+            }
             return true;
         });
         BOOL result = FALSE;
@@ -638,17 +635,12 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
             if (!browser)
                 return false;
             dialogEnabledDuringBrowse = ::IsWindowEnabled(dlg.m_hWnd) != FALSE;
+            // The pick and the OK in one go, with no message handled in
+            // between (see RealBrowserCancelFolderAndVirtualFolder).
             ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
-            return true;
-        },
-        [&]() {
-            // Wine's browser may move the selection back while it fills its
-            // tree; like a user, pick again until the folder stays selected.
-            if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
-                ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
+            if (SelectedFolderName(browser).CompareNoCase(folderName) != 0)
                 return false;
-            }
-            Press(::GetDlgItem(browser, IDOK));
+            ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
             return true;
         },
         [&]() {

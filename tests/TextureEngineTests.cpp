@@ -1,5 +1,5 @@
 // The texture engine without a dialog: scan, DX 9 install, DX 10 restore and
-// the start-up repair, on real folders, with the cases of issues 14 and 15.
+// the start-up repair, on real folders.
 #include "archive/ArchiveCodes.h"
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
@@ -328,7 +328,7 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
         EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0005");
         ASSERT_EQ(engine.observer.logTexts.size(), 1u);
         EXPECT_EQ(engine.observer.logTexts[0], "Could not create backup file for VCRainStopped0005.bmp\n");
-        // The texture lives in its backup alone (Part 3.2, step 3): the start's repair puts it back.
+        // The texture lives in its backup alone: the start's repair puts it back.
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bak"), "VCRainStopped0005.bmp"));
         EXPECT_EQ(engine.Repair(), 1);
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));

@@ -12,7 +12,7 @@ public:
     virtual ~CSwitchObserver() = default;
 
     // An extraction notification, passed on as the archive gave it (the
-    // event and data of an ArchiveCallback, Part 2.2).
+    // event and data of an ArchiveCallback).
     virtual void OnExtractEvent(int nEvent, void* pData) = 0;
     // One pair of textures is done, whether or not it succeeded: the scan,
     // the DX 9 install and the DX 10 restore each make 16 of these in a full run.

@@ -2,7 +2,7 @@
 #include "framework/String.h"
 
 // The names one texture goes by in the texture folder T while it is
-// switched, for base name b and archive prefix p (Parts 3.1 to 3.3).
+// switched, for base name b and archive prefix p.
 class CTextureFiles
 {
 public:

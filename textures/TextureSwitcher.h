@@ -13,8 +13,7 @@ struct SSwitchOutcome
     CString strFailedTexture; // base name of the texture that ended the run; empty after a success
 };
 
-// The texture switch without its window (Parts 3.1 to 3.3 with the decided
-// changes of issues 14 and 15): the state scan, the DX 9 install and the
+// The texture switch without its window: the state scan, the DX 9 install and the
 // DX 10 restore of the 32 textures in one texture folder, with the archive
 // given. Progress, log texts and failures go to the observer; the result
 // comes back as an outcome. One run at a time; user-interface thread only
@@ -27,7 +26,7 @@ public:
         SET_DX9,   // all 32 textures are DX 9
         SET_MIXED, // anything else
     };
-    // One texture's size measured against the Part's thresholds.
+    // One texture's size measured against the two sets' thresholds.
     enum ESizeClass {
         SIZE_DX10,    // fewer than 200 bytes, but not 0
         SIZE_DX9,     // more than 300000 bytes
@@ -49,7 +48,7 @@ public:
     // The 32 textures to DX 9 in switch order; the first failing texture ends
     // the run. One OnPairDone per pair begun.
     SSwitchOutcome InstallDx9();
-    // One texture to DX 9 (Part 3.2): true when the new texture stands and
+    // One texture to DX 9: true when the new texture stands and
     // its backup is gone. Failures are logged (and a caught file error shown
     // as well); after a failure the texture stands as before under its own
     // name, or when only the backup's deletion failed, as DX 9 beside it.
@@ -65,7 +64,7 @@ public:
     static CString FileErrorCauseText(int nCause);
 
 protected:
-    // Every existence check of a switch, in one place: FileExists (Part 3.1).
+    // Every existence check of a switch, in one place: FileExists.
     virtual bool IsThere(const CString& strPath) const;
 
 private:

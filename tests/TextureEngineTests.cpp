@@ -194,7 +194,7 @@ protected:
 
 // ---------------------------------------------------------------- scan
 
-TEST(ScanEngineTest, SizeClassesFollowThePartsThresholds)
+TEST(ScanEngineTest, SizeClassesFollowTheTwoSetsThresholds)
 {
     const struct
     {

@@ -19,7 +19,7 @@ INT_PTR CDialog::DoModal()
     if (!pTemplate)
         return -1;
 
-    HookWindowCreate(this, "#32770");
+    HookWindowCreate(this, kDialogClassName);
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     INT_PTR result = ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), pTemplate, hParent, &CDialog::DialogProc,
                                                reinterpret_cast<LPARAM>(this));

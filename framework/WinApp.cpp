@@ -1,10 +1,9 @@
 #include "framework/WinApp.h"
+#include "framework/FrameworkHook.h"
 #include "framework/Wnd.h"
 #include <cstdlib>
 #include <set>
 #include <string>
-
-void InstallFrameworkHook();
 
 namespace {
 CWinApp* s_pApp = nullptr;
@@ -37,6 +36,9 @@ CWinApp::~CWinApp()
 {
     if (s_pApp == this)
         s_pApp = s_pPreviousApp;
+    // An application object that stood in for another leaves the hook to it.
+    if (!s_pApp)
+        RemoveFrameworkHook();
 }
 
 int CWinApp::Run()
@@ -55,6 +57,7 @@ int CWinApp::ExitInstance()
         ::OleUninitialize();
         s_bOleInitialized = false;
     }
+    RemoveFrameworkHook();
     return 0;
 }
 
@@ -76,9 +79,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
 
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
 {
-    m_dialogBrush.CreateSolidBrush(clrCtlBk);
-    m_crDialogBk = clrCtlBk;
-    m_crDialogText = clrCtlText;
+    m_dialogColours.Set(clrCtlBk, clrCtlText);
     InstallFrameworkHook();
 }
 
@@ -123,7 +124,7 @@ const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBac
     // Names must outlive the registration: keep them for the process.
     static std::set<std::string> s_names;
     char name[96];
-    wsprintfA(name, "Drizzlex:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+    wsprintfA(name, "FrameworkWnd:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
               static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
     auto it = s_names.find(name);
     if (it != s_names.end())

@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/CommandLineInfo.h"
-#include "framework/Brush.h"
+#include "framework/DialogColours.h"
 #include "framework/String.h"
 
 class CWnd;
@@ -26,9 +26,10 @@ public:
     // Colours of every dialog and message box of the program that does not
     // paint its own background.
     void SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText);
-    HBRUSH GetDialogBrush() const { return static_cast<HBRUSH>(m_dialogBrush.m_hObject); }
-    COLORREF GetDialogBkColor() const { return m_crDialogBk; }
-    COLORREF GetDialogTextColor() const { return m_crDialogText; }
+    const CDialogColours& GetDialogColours() const { return m_dialogColours; }
+    HBRUSH GetDialogBrush() const { return m_dialogColours.GetBrush(); }
+    COLORREF GetDialogBkColor() const { return m_dialogColours.GetBkColor(); }
+    COLORREF GetDialogTextColor() const { return m_dialogColours.GetTextColor(); }
 
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
@@ -38,9 +39,7 @@ public:
 
 private:
     CString m_strAppName;
-    CBrush m_dialogBrush;
-    COLORREF m_crDialogBk = 0;
-    COLORREF m_crDialogText = 0;
+    CDialogColours m_dialogColours;
 };
 
 CWinApp* AfxGetApp();

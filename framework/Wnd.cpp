@@ -1,67 +1,17 @@
 #include "framework/Wnd.h"
 #include "framework/DataExchange.h"
 #include "framework/FileException.h"
+#include "framework/FrameworkHook.h"
 #include "framework/WinApp.h"
 #include <exception>
 
 namespace {
 
-const char kWndProp[] = "Drizzlex.CWnd";
-const char kColourProcProp[] = "Drizzlex.ColourProc";
+const char kWndProp[] = "Framework.CWnd";
 
-// One user-interface thread: the pending window and the hook are plain statics.
+// One user-interface thread: the pending window is a plain static.
 CWnd* s_pWndInit = nullptr;
 CString s_strInitClass;
-HHOOK s_hCbtHook = nullptr;
-
-bool IsDialogClass(HWND hWnd)
-{
-    char name[16] = {0};
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
-}
-
-// Colours dialogs the program did not create itself (message boxes, the
-// shell's folder browser) with the application-wide dialog colours.
-LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kColourProcProp));
-    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT &&
-        message != WM_CTLCOLORLISTBOX && message != WM_CTLCOLORSCROLLBAR) {
-        HBRUSH brush = AfxGetApp() ? AfxGetApp()->GetDialogBrush() : nullptr;
-        if (brush) {
-            HDC hdc = reinterpret_cast<HDC>(wParam);
-            ::SetBkColor(hdc, AfxGetApp()->GetDialogBkColor());
-            ::SetTextColor(hdc, AfxGetApp()->GetDialogTextColor());
-            return reinterpret_cast<LRESULT>(brush);
-        }
-    }
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        ::RemovePropA(hWnd, kColourProcProp);
-    }
-    return ::CallWindowProcA(old, hWnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
-{
-    if (nCode == HCBT_CREATEWND) {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        char name[64] = {0};
-        ::GetClassNameA(hWnd, name, sizeof(name));
-        if (s_pWndInit && s_strInitClass.CompareNoCase(name) == 0) {
-            CWnd* pWnd = s_pWndInit;
-            s_pWndInit = nullptr;
-            pWnd->SubclassWindow(hWnd);
-        } else if (IsDialogClass(hWnd) && AfxGetApp() && AfxGetApp()->GetDialogBrush() &&
-                   !CWnd::FromHandlePermanent(hWnd)) {
-            WNDPROC old = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
-            ::SetPropA(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
-        }
-    }
-    return ::CallNextHookEx(s_hCbtHook, nCode, wParam, lParam);
-}
 
 void ReportEscapedException(const char* text)
 {
@@ -70,10 +20,18 @@ void ReportEscapedException(const char* text)
 
 } // namespace
 
-void InstallFrameworkHook()
+const char CWnd::kDialogClassName[] = "#32770";
+
+bool CWnd::AttachCreatingWindow(HWND hWnd)
 {
-    if (!s_hCbtHook)
-        s_hCbtHook = ::SetWindowsHookExA(WH_CBT, CbtHookProc, nullptr, ::GetCurrentThreadId());
+    char name[64] = {0};
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (!s_pWndInit || s_strInitClass.CompareNoCase(name) != 0)
+        return false;
+    CWnd* pWnd = s_pWndInit;
+    s_pWndInit = nullptr;
+    pWnd->SubclassWindow(hWnd);
+    return true;
 }
 
 void CWnd::HookWindowCreate(CWnd* pWnd, const char* pszClassName)
@@ -314,14 +272,8 @@ LRESULT CWnd::DispatchCtlColor(WPARAM wParam, LPARAM lParam)
 HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {
     CWinApp* app = AfxGetApp();
-    bool dialogKind = nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN ||
-                      nCtlColor == CTLCOLOR_MSGBOX;
-    if (app && app->GetDialogBrush() && dialogKind) {
-        pDC->SetBkColor(app->GetDialogBkColor());
-        pDC->SetTextColor(app->GetDialogTextColor());
-        return app->GetDialogBrush();
-    }
-    return reinterpret_cast<HBRUSH>(Default());
+    HBRUSH brush = app ? app->GetDialogColours().Apply(pDC->GetSafeHdc(), nCtlColor) : nullptr;
+    return brush ? brush : reinterpret_cast<HBRUSH>(Default());
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -23,6 +23,11 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The CWnd attached to a handle, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // The window class of dialogs.
+    static const char kDialogClassName[];
+    // Attaches a window being created to the CWnd waiting for it
+    // (HookWindowCreate); false when none waits for a window of its class.
+    static bool AttachCreatingWindow(HWND hWnd);
 
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);

@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 // ---------------------------------------------------------------- CString
 
@@ -394,4 +395,45 @@ TEST(FrameworkMessageBoxTest, CaptionIsProgramNameWithExclamation)
     EXPECT_EQ(AfxMessageBox("Unable to initialize OLE.\nTerminating application!"), IDOK);
     EXPECT_EQ(caption, "framework_tests");
     EXPECT_EQ(icon, "exclamation");
+}
+
+// ---------------------------------------------------------------- dialog colours and hook
+
+TEST(DialogColoursTest, ColourTheDialogKindsOnlyOnceSet)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CDialogColours colours;
+    EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), CTLCOLOR_DLG), nullptr) << "unset";
+
+    colours.Set(RGB(219, 238, 254), RGB(0, 33, 66));
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.SetTextColor(RGB(4, 5, 6));
+    for (UINT nKind : {CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_SCROLLBAR})
+        EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), nKind), nullptr) << nKind;
+    EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3)) << "a refused request leaves the context alone";
+    EXPECT_EQ(::GetTextColor(dc.GetSafeHdc()), RGB(4, 5, 6));
+
+    for (UINT nKind : {CTLCOLOR_MSGBOX, CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_STATIC}) {
+        dc.SetBkColor(RGB(1, 2, 3));
+        EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), nKind), colours.GetBrush()) << nKind;
+        EXPECT_EQ(dc.GetBkColor(), RGB(219, 238, 254)) << nKind;
+        EXPECT_EQ(::GetTextColor(dc.GetSafeHdc()), RGB(0, 33, 66)) << nKind;
+    }
+}
+
+TEST(FrameworkHookTest, TheEndOfTheApplicationRemovesTheHook)
+{
+    CWinApp app;
+    app.SetDialogBkColor(RGB(219, 238, 254), RGB(0, 33, 66));
+    EXPECT_TRUE(IsFrameworkHookInstalled());
+    app.ExitInstance();
+    EXPECT_FALSE(IsFrameworkHookInstalled());
+
+    // Our own windows still reach their objects: creating one puts the hook back.
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.GetSafeHwnd()), &wnd);
+    EXPECT_TRUE(IsFrameworkHookInstalled());
+    wnd.DestroyWindow();
 }

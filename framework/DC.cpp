@@ -18,6 +18,13 @@ BOOL CDC::Attach(HDC hDC)
     return TRUE;
 }
 
+void CDC::AttachBorrowed(const CDC& dc)
+{
+    Attach(dc.m_hDC);
+    m_hAttribDC = dc.m_hAttribDC;
+    m_bPrinting = dc.m_bPrinting;
+}
+
 HDC CDC::Detach()
 {
     RestoreSelections();

@@ -19,6 +19,7 @@
 #include "framework/ProgressCtrl.h"
 #include "framework/Rect.h"
 #include "framework/Rgn.h"
+#include "framework/SelectObject.h"
 #include "framework/Static.h"
 #include "framework/String.h"
 #include "framework/WinApp.h"

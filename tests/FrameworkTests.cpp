@@ -437,3 +437,54 @@ TEST(FrameworkHookTest, TheEndOfTheApplicationRemovesTheHook)
     EXPECT_TRUE(IsFrameworkHookInstalled());
     wnd.DestroyWindow();
 }
+
+// ---------------------------------------------------------------- scoped selection
+
+TEST(SelectObjectTest, PutsBackTheReplacedObjectAlsoWhenAnExceptionPasses)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HDC hdc = dc.GetSafeHdc();
+    const HGDIOBJ penBefore = ::GetCurrentObject(hdc, OBJ_PEN);
+    const HGDIOBJ brushBefore = ::GetCurrentObject(hdc, OBJ_BRUSH);
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CBrush brush(RGB(0, 255, 0));
+    {
+        CSelectObject selectedPen(dc, pen);
+        CSelectObject selectedBrush(dc, brush);
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), pen.GetSafeHandle());
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_BRUSH), brush.GetSafeHandle());
+    }
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_BRUSH), brushBefore);
+
+    bool bCaught = false;
+    try {
+        CSelectObject selected(dc, pen);
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), pen.GetSafeHandle());
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+        bCaught = true;
+    }
+    EXPECT_TRUE(bCaught);
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
+}
+
+TEST(SelectObjectTest, NestedGuardsPutBackInTurn)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HDC hdc = dc.GetSafeHdc();
+    const HGDIOBJ penBefore = ::GetCurrentObject(hdc, OBJ_PEN);
+    CPen outer(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen inner(PS_SOLID, 2, RGB(0, 0, 255));
+    {
+        CSelectObject selectedOuter(dc, outer);
+        {
+            CSelectObject selectedInner(dc, inner);
+            EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), inner.GetSafeHandle());
+        }
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), outer.GetSafeHandle());
+    }
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
+}

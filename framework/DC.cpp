@@ -124,11 +124,6 @@ void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
     ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->m_hObject));
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount)
-{
-    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, pszText, nCount, nullptr);
-}
-
 BOOL CDC::TextOut(int x, int y, const CString& str)
 {
     return ::TextOutA(m_hDC, x, y, str, str.GetLength());

@@ -42,11 +42,9 @@ public:
     CPoint SetWindowOrg(int x, int y);
     int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
 
     void FillSolidRect(LPCRECT lpRect, COLORREF crColor);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount);
     BOOL TextOut(int x, int y, const CString& str);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     BOOL DrawState(CPoint pt, CSize size, const char* pszText, UINT nFlags, CBrush* pBrush = nullptr);

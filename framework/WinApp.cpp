@@ -1,7 +1,9 @@
 #include "framework/WinApp.h"
+#include "framework/FileException.h"
 #include "framework/FrameworkHook.h"
 #include "framework/Wnd.h"
 #include <cstdlib>
+#include <exception>
 #include <set>
 #include <string>
 
@@ -72,11 +74,6 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const
-{
-    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
-}
-
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
 {
     m_dialogColours.Set(clrCtlBk, clrCtlText);
@@ -107,6 +104,19 @@ int AfxMessageBox(const char* pszText, UINT nType)
         hOwner = s_pApp->m_pMainWnd->m_hWnd;
     const char* caption = s_pApp ? s_pApp->m_pszAppName : "";
     return ::MessageBoxA(hOwner, pszText, caption, nType);
+}
+
+void AfxReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const CFileException& e) {
+        e.ReportError(MB_ICONSTOP);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_ICONSTOP);
+    } catch (...) {
+        AfxMessageBox("An unexpected error occurred.", MB_ICONSTOP);
+    }
 }
 
 BOOL AfxOleInit()

@@ -21,7 +21,6 @@ public:
     virtual int ExitInstance();
 
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
-    HICON LoadIcon(UINT nIDResource) const;
 
     // Colours of every dialog and message box of the program that does not
     // paint its own background.
@@ -49,6 +48,10 @@ HINSTANCE AfxGetResourceHandle();
 // The framework message box: the application's name as caption and, when
 // the type names no icon, the exclamation icon.
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK);
+// Only inside a catch block: shows the exception being handled in a
+// stop-icon framework message box, a file error with its standard text.
+// What the window and dialog procedures do with whatever escapes a handler.
+void AfxReportCurrentException();
 
 BOOL AfxOleInit();
 // The program hosts no controls of other programs; kept for the start-up sequence.

@@ -1,9 +1,7 @@
 #include "framework/Wnd.h"
 #include "framework/DataExchange.h"
-#include "framework/FileException.h"
 #include "framework/FrameworkHook.h"
 #include "framework/WinApp.h"
-#include <exception>
 
 namespace {
 
@@ -12,11 +10,6 @@ const char kWndProp[] = "Framework.CWnd";
 // One user-interface thread: the pending window is a plain static.
 CWnd* s_pWndInit = nullptr;
 CString s_strInitClass;
-
-void ReportEscapedException(const char* text)
-{
-    AfxMessageBox(text, MB_ICONSTOP);
-}
 
 } // namespace
 
@@ -77,7 +70,6 @@ void CWnd::Detach()
         ::RemovePropA(m_hWnd, kWndProp);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
-    m_tempChildren.clear();
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
@@ -89,11 +81,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
     return TRUE;
-}
-
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWindowName, DWORD dwStyle, int x,
@@ -111,21 +98,6 @@ BOOL CWnd::DestroyWindow()
     if (!m_hWnd)
         return FALSE;
     return ::DestroyWindow(m_hWnd);
-}
-
-CWnd* CWnd::GetDlgItem(int nID)
-{
-    HWND hChild = ::GetDlgItem(m_hWnd, nID);
-    if (!hChild)
-        return nullptr;
-    if (CWnd* pPermanent = FromHandlePermanent(hChild))
-        return pPermanent;
-    std::unique_ptr<CWnd>& slot = m_tempChildren[hChild];
-    if (!slot) {
-        slot.reset(new CWnd);
-        slot->m_hWnd = hChild;
-    }
-    return slot.get();
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -303,14 +275,9 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     LRESULT result = 0;
     try {
         result = pWnd->WindowProc(message, wParam, lParam);
-    } catch (const CFileException& e) {
-        e.ReportError(MB_ICONSTOP);
-        result = message == WM_CREATE ? -1 : 0;
-    } catch (const std::exception& e) {
-        ReportEscapedException(e.what());
-        result = message == WM_CREATE ? -1 : 0;
     } catch (...) {
-        ReportEscapedException("An unexpected error occurred.");
+        AfxReportCurrentException();
+        // A window whose creation failed is not created.
         result = message == WM_CREATE ? -1 : 0;
     }
 

@@ -8,7 +8,7 @@ namespace {
 const uint64_t kMaxU32 = 0xFFFFFFFFull;
 const int kTexturesPerSet = 16;
 
-struct Record {
+struct CRecord {
     std::string name;
     uint32_t offset;
     uint32_t size; // uncompressed
@@ -58,11 +58,11 @@ std::vector<std::string> CArchiveWriter::PayloadNames()
     return names;
 }
 
-std::vector<uint8_t> CArchiveWriter::Build(const std::vector<Entry>& entries, uint64_t nHostSize)
+std::vector<uint8_t> CArchiveWriter::Build(const std::vector<CEntry>& entries, uint64_t nHostSize)
 {
     std::vector<uint8_t> out;
-    std::vector<Record> records;
-    for (const Entry& e : entries) {
+    std::vector<CRecord> records;
+    for (const CEntry& e : entries) {
         if (e.name.empty() || e.name.find_first_of("/\\") != std::string::npos)
             throw std::runtime_error("bad entry name '" + e.name + "'");
         const std::vector<uint8_t> z = Deflate(e.data);
@@ -74,7 +74,7 @@ std::vector<uint8_t> CArchiveWriter::Build(const std::vector<Entry>& entries, ui
         records.push_back({e.name, uint32_t(offset), uint32_t(size), uint32_t(z.size())});
         out.insert(out.end(), z.begin(), z.end());
     }
-    for (const Record& r : records) {
+    for (const CRecord& r : records) {
         PutU32(out, r.offset);
         PutU32(out, r.size);
         PutU32(out, r.compressed);

@@ -14,7 +14,7 @@
 class CArchiveWriter
 {
 public:
-    struct Entry {
+    struct CEntry {
         std::string name;
         std::vector<uint8_t> data;
     };
@@ -27,7 +27,7 @@ public:
     // The bytes to append behind a host image of nHostSize bytes. Throws
     // std::runtime_error for an empty name or one with a path separator, or
     // when an offset or size would not fit in 32 bits.
-    static std::vector<uint8_t> Build(const std::vector<Entry>& entries, uint64_t nHostSize);
+    static std::vector<uint8_t> Build(const std::vector<CEntry>& entries, uint64_t nHostSize);
     // The 65 payload names in archive order; the program addresses entries by index.
     static std::vector<std::string> PayloadNames();
 };

@@ -70,7 +70,7 @@ std::string CArchiveImage::Bytes() const
 std::string PackerArchive(const std::vector<std::pair<std::string, std::string>>& files, const std::string& host)
 {
     // The packer's own writer, so the tests read exactly what the build appends.
-    std::vector<CArchiveWriter::Entry> entries;
+    std::vector<CArchiveWriter::CEntry> entries;
     for (const auto& file : files)
         entries.push_back({file.first, std::vector<uint8_t>(file.second.begin(), file.second.end())});
     const std::vector<uint8_t> archive = CArchiveWriter::Build(entries, host.size());

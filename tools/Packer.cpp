@@ -23,12 +23,12 @@
 
 namespace {
 
-using Entry = CArchiveWriter::Entry;
+using CEntry = CArchiveWriter::CEntry;
 
 const size_t kVersionLen = sizeof CArchiveWriter::kVersion - 1;
 const size_t kMarkerLen = sizeof CArchiveWriter::kMarker - 1;
 
-struct Record {
+struct CRecord {
     std::string name;
     uint32_t offset = 0;
     uint32_t size = 0;        // uncompressed
@@ -48,7 +48,7 @@ bool HasArchive(const std::vector<uint8_t>& file) {
 // Returns false with a reason on the first inconsistency. The packer's own
 // check of what it wrote: the program's reader (CInstallerArchive) is Win32
 // and does not run on the build machine.
-bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records, std::string& error) {
+bool ParseArchive(const std::vector<uint8_t>& file, std::vector<CRecord>& records, std::string& error) {
     records.clear();
     if (!HasArchive(file)) {
         error = "no archive marker at the end of the file";
@@ -61,7 +61,7 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
     }
     const uint32_t count = GetU32(file, versionAt - 4);
     size_t pos = versionAt - 4;  // records end here; walk them backwards
-    std::vector<Record> reversed;
+    std::vector<CRecord> reversed;
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t index = count - 1 - k;
         if (pos < 4) {
@@ -73,7 +73,7 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
             error = "bad name length " + std::to_string(nameLen) + " in record " + std::to_string(index);
             return false;
         }
-        Record r;
+        CRecord r;
         const size_t nameAt = pos - 4 - nameLen;
         r.name.assign(reinterpret_cast<const char*>(&file[nameAt]), nameLen);
         if (r.name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
@@ -91,7 +91,7 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
     // Entries lie back to back and end where the directory starts.
     const size_t directoryAt = pos;
     for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        const CRecord& r = records[i];
         const uint64_t end = uint64_t(r.offset) + r.compressed;
         const uint64_t expectedEnd = i + 1 < records.size() ? records[i + 1].offset : directoryAt;
         if (end != expectedEnd) {
@@ -139,7 +139,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
 int List(const std::string& path) {
     std::vector<uint8_t> file;
     std::string error;
-    std::vector<Record> records;
+    std::vector<CRecord> records;
     if (!ReadFile(path, file, error) || !ParseArchive(file, records, error)) {
         std::fprintf(stderr, "packer: %s: %s\n", path.c_str(), error.c_str());
         return 1;
@@ -163,9 +163,9 @@ int Pack(const std::string& hostPath, const std::string& payloadDir, const std::
                      hostPath.c_str());
         return 1;
     }
-    std::vector<Entry> entries;
+    std::vector<CEntry> entries;
     for (const std::string& name : CArchiveWriter::PayloadNames()) {
-        Entry e;
+        CEntry e;
         e.name = name;
         if (!ReadFile(payloadDir + "/" + name, e.data, error)) {
             std::fprintf(stderr, "packer: missing payload file: %s\n", error.c_str());
@@ -182,7 +182,7 @@ int Pack(const std::string& hostPath, const std::string& payloadDir, const std::
         return 1;
     }
     // Read our own output back before anyone ships it.
-    std::vector<Record> records;
+    std::vector<CRecord> records;
     if (!ParseArchive(image, records, error) || records.size() != entries.size()) {
         std::fprintf(stderr, "packer: self-check failed: %s\n", error.c_str());
         return 1;

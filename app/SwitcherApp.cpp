@@ -7,6 +7,10 @@
 
 namespace {
 const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
+const char kFsxPathValue[] = "SetupPath";
+const int kFsxVersion = 10;
+const COLORREF kDialogBkColour = RGB(219, 238, 254);
+const COLORREF kDialogTextColour = RGB(0, 33, 66);
 const char kCannotProceed[] = "Drizzlex cannot proceed!";
 const char kNoPathChosen[] = "The path to Microsoft Flight Simulator X could not be found.\n"
                              "No path was selected from the \"Browse\" menu!";
@@ -33,10 +37,10 @@ BOOL CSwitcherApp::InitInstance()
     }
 
     CSwitcherDlg dlg;
-    SetDialogBkColor(RGB(219, 238, 254), RGB(0, 33, 66));
+    SetDialogBkColor(kDialogBkColour, kDialogTextColour);
 
-    m_strFsxPath = dlg.FindSimFolder(kFsxKey, "SetupPath", 10);
-    bool found = m_strFsxPath != kNoStringFound && IsExistingFolder(AddBackslash(m_strFsxPath) + "Texture");
+    m_strFsxPath = dlg.FindSimFolder(kFsxKey, kFsxPathValue, kFsxVersion);
+    bool found = m_strFsxPath != kNoStringFound && IsExistingFolder(TextureFolderOf(m_strFsxPath));
     if (!found && !AskForSimFolder(dlg))
         return TRUE; // no main window: the program ends
 
@@ -57,7 +61,7 @@ bool CSwitcherApp::AskForSimFolder(CSwitcherDlg& dlg)
     }
     // Used for this run only; nothing goes back to the registry.
     m_strFsxPath = AddBackslash(chosen);
-    if (!IsExistingFolder(AddBackslash(m_strFsxPath) + "Texture")) {
+    if (!IsExistingFolder(TextureFolderOf(m_strFsxPath))) {
         ReportStartupFailure(dlg, kNoTextureFolder);
         return false;
     }

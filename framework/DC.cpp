@@ -18,6 +18,13 @@ BOOL CDC::Attach(HDC hDC)
     return TRUE;
 }
 
+void CDC::AttachBorrowed(const CDC& dc)
+{
+    Attach(dc.m_hDC);
+    m_hAttribDC = dc.m_hAttribDC;
+    m_bPrinting = dc.m_bPrinting;
+}
+
 HDC CDC::Detach()
 {
     RestoreSelections();
@@ -115,11 +122,6 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
 {
     ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->m_hObject));
-}
-
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount)
-{
-    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, pszText, nCount, nullptr);
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& str)

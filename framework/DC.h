@@ -38,14 +38,13 @@ public:
     int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
     int GetMapMode() const { return ::GetMapMode(m_hDC); }
     int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
+    int SetStretchBltMode(int nStretchMode) { return ::SetStretchBltMode(m_hDC, nStretchMode); }
     CPoint SetWindowOrg(int x, int y);
     int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
 
     void FillSolidRect(LPCRECT lpRect, COLORREF crColor);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const char* pszText, UINT nCount);
     BOOL TextOut(int x, int y, const CString& str);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     BOOL DrawState(CPoint pt, CSize size, const char* pszText, UINT nFlags, CBrush* pBrush = nullptr);
@@ -59,14 +58,17 @@ public:
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                     int nSrcWidth, int nSrcHeight, DWORD dwRop);
 
-    HDC m_hDC = nullptr;
-    HDC m_hAttribDC = nullptr;
     BOOL m_bPrinting = FALSE;
 
 protected:
-    bool m_bOwnsDC = false;
+    // Draws through another context's handle, with its printing flag, and
+    // never releases it; Detach hands it back.
+    void AttachBorrowed(const CDC& dc);
 
 private:
+    HDC m_hDC = nullptr;
+    HDC m_hAttribDC = nullptr;
+    bool m_bOwnsDC = false;
     // What the first selection of each object kind replaced.
     HGDIOBJ m_hOriginalPen = nullptr;
     HGDIOBJ m_hOriginalBrush = nullptr;

@@ -1,7 +1,5 @@
 #include "framework/Dialog.h"
-#include "framework/FileException.h"
 #include "framework/WinApp.h"
-#include <exception>
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOkCommand)
@@ -19,7 +17,7 @@ INT_PTR CDialog::DoModal()
     if (!pTemplate)
         return -1;
 
-    HookWindowCreate(this, "#32770");
+    HookWindowCreate(this, kDialogClassName);
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     INT_PTR result = ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), pTemplate, hParent, &CDialog::DialogProc,
                                                reinterpret_cast<LPARAM>(this));
@@ -60,12 +58,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
         return TRUE;
     try {
         return pDlg->OnInitDialog();
-    } catch (const CFileException& e) {
-        e.ReportError(MB_ICONSTOP);
-    } catch (const std::exception& e) {
-        AfxMessageBox(e.what(), MB_ICONSTOP);
     } catch (...) {
-        AfxMessageBox("An unexpected error occurred.", MB_ICONSTOP);
+        AfxReportCurrentException();
     }
     return TRUE;
 }

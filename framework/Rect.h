@@ -11,11 +11,7 @@ public:
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    CSize Size() const { return CSize(Width(), Height()); }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    bool IsRectEmpty() const { return left >= right || top >= bottom; }
     void DeflateRect(int dx, int dy) { left += dx; top += dy; right -= dx; bottom -= dy; }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
 
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }

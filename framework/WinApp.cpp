@@ -1,10 +1,11 @@
 #include "framework/WinApp.h"
+#include "framework/FileException.h"
+#include "framework/FrameworkHook.h"
 #include "framework/Wnd.h"
 #include <cstdlib>
+#include <exception>
 #include <set>
 #include <string>
-
-void InstallFrameworkHook();
 
 namespace {
 CWinApp* s_pApp = nullptr;
@@ -37,6 +38,9 @@ CWinApp::~CWinApp()
 {
     if (s_pApp == this)
         s_pApp = s_pPreviousApp;
+    // An application object that stood in for another leaves the hook to it.
+    if (!s_pApp)
+        RemoveFrameworkHook();
 }
 
 int CWinApp::Run()
@@ -55,6 +59,7 @@ int CWinApp::ExitInstance()
         ::OleUninitialize();
         s_bOleInitialized = false;
     }
+    RemoveFrameworkHook();
     return 0;
 }
 
@@ -69,16 +74,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const
-{
-    return ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
-}
-
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
 {
-    m_dialogBrush.CreateSolidBrush(clrCtlBk);
-    m_crDialogBk = clrCtlBk;
-    m_crDialogText = clrCtlText;
+    m_dialogColours.Set(clrCtlBk, clrCtlText);
     InstallFrameworkHook();
 }
 
@@ -108,6 +106,19 @@ int AfxMessageBox(const char* pszText, UINT nType)
     return ::MessageBoxA(hOwner, pszText, caption, nType);
 }
 
+void AfxReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const CFileException& e) {
+        e.ReportError(MB_ICONSTOP);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_ICONSTOP);
+    } catch (...) {
+        AfxMessageBox("An unexpected error occurred.", MB_ICONSTOP);
+    }
+}
+
 BOOL AfxOleInit()
 {
     if (FAILED(::OleInitialize(nullptr)))
@@ -123,7 +134,7 @@ const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBac
     // Names must outlive the registration: keep them for the process.
     static std::set<std::string> s_names;
     char name[96];
-    wsprintfA(name, "Drizzlex:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+    wsprintfA(name, "FrameworkWnd:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
               static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
     auto it = s_names.find(name);
     if (it != s_names.end())

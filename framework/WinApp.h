@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/CommandLineInfo.h"
-#include "framework/Brush.h"
+#include "framework/DialogColours.h"
 #include "framework/String.h"
 
 class CWnd;
@@ -21,14 +21,14 @@ public:
     virtual int ExitInstance();
 
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
-    HICON LoadIcon(UINT nIDResource) const;
 
     // Colours of every dialog and message box of the program that does not
     // paint its own background.
     void SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText);
-    HBRUSH GetDialogBrush() const { return static_cast<HBRUSH>(m_dialogBrush.m_hObject); }
-    COLORREF GetDialogBkColor() const { return m_crDialogBk; }
-    COLORREF GetDialogTextColor() const { return m_crDialogText; }
+    const CDialogColours& GetDialogColours() const { return m_dialogColours; }
+    HBRUSH GetDialogBrush() const { return m_dialogColours.GetBrush(); }
+    COLORREF GetDialogBkColor() const { return m_dialogColours.GetBkColor(); }
+    COLORREF GetDialogTextColor() const { return m_dialogColours.GetTextColor(); }
 
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
@@ -38,9 +38,7 @@ public:
 
 private:
     CString m_strAppName;
-    CBrush m_dialogBrush;
-    COLORREF m_crDialogBk = 0;
-    COLORREF m_crDialogText = 0;
+    CDialogColours m_dialogColours;
 };
 
 CWinApp* AfxGetApp();
@@ -50,6 +48,10 @@ HINSTANCE AfxGetResourceHandle();
 // The framework message box: the application's name as caption and, when
 // the type names no icon, the exclamation icon.
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK);
+// Only inside a catch block: shows the exception being handled in a
+// stop-icon framework message box, a file error with its standard text.
+// What the window and dialog procedures do with whatever escapes a handler.
+void AfxReportCurrentException();
 
 BOOL AfxOleInit();
 // The program hosts no controls of other programs; kept for the start-up sequence.

@@ -1,79 +1,30 @@
 #include "framework/Wnd.h"
 #include "framework/DataExchange.h"
-#include "framework/FileException.h"
+#include "framework/FrameworkHook.h"
 #include "framework/WinApp.h"
-#include <exception>
 
 namespace {
 
-const char kWndProp[] = "Drizzlex.CWnd";
-const char kColourProcProp[] = "Drizzlex.ColourProc";
+const char kWndProp[] = "Framework.CWnd";
 
-// One user-interface thread: the pending window and the hook are plain statics.
+// One user-interface thread: the pending window is a plain static.
 CWnd* s_pWndInit = nullptr;
 CString s_strInitClass;
-HHOOK s_hCbtHook = nullptr;
-
-bool IsDialogClass(HWND hWnd)
-{
-    char name[16] = {0};
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, "#32770") == 0;
-}
-
-// Colours dialogs the program did not create itself (message boxes, the
-// shell's folder browser) with the application-wide dialog colours.
-LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kColourProcProp));
-    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT &&
-        message != WM_CTLCOLORLISTBOX && message != WM_CTLCOLORSCROLLBAR) {
-        HBRUSH brush = AfxGetApp() ? AfxGetApp()->GetDialogBrush() : nullptr;
-        if (brush) {
-            HDC hdc = reinterpret_cast<HDC>(wParam);
-            ::SetBkColor(hdc, AfxGetApp()->GetDialogBkColor());
-            ::SetTextColor(hdc, AfxGetApp()->GetDialogTextColor());
-            return reinterpret_cast<LRESULT>(brush);
-        }
-    }
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        ::RemovePropA(hWnd, kColourProcProp);
-    }
-    return ::CallWindowProcA(old, hWnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
-{
-    if (nCode == HCBT_CREATEWND) {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        char name[64] = {0};
-        ::GetClassNameA(hWnd, name, sizeof(name));
-        if (s_pWndInit && s_strInitClass.CompareNoCase(name) == 0) {
-            CWnd* pWnd = s_pWndInit;
-            s_pWndInit = nullptr;
-            pWnd->SubclassWindow(hWnd);
-        } else if (IsDialogClass(hWnd) && AfxGetApp() && AfxGetApp()->GetDialogBrush() &&
-                   !CWnd::FromHandlePermanent(hWnd)) {
-            WNDPROC old = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
-            ::SetPropA(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
-        }
-    }
-    return ::CallNextHookEx(s_hCbtHook, nCode, wParam, lParam);
-}
-
-void ReportEscapedException(const char* text)
-{
-    AfxMessageBox(text, MB_ICONSTOP);
-}
 
 } // namespace
 
-void InstallFrameworkHook()
+const char CWnd::kDialogClassName[] = "#32770";
+
+bool CWnd::AttachCreatingWindow(HWND hWnd)
 {
-    if (!s_hCbtHook)
-        s_hCbtHook = ::SetWindowsHookExA(WH_CBT, CbtHookProc, nullptr, ::GetCurrentThreadId());
+    char name[64] = {0};
+    ::GetClassNameA(hWnd, name, sizeof(name));
+    if (!s_pWndInit || s_strInitClass.CompareNoCase(name) != 0)
+        return false;
+    CWnd* pWnd = s_pWndInit;
+    s_pWndInit = nullptr;
+    pWnd->SubclassWindow(hWnd);
+    return true;
 }
 
 void CWnd::HookWindowCreate(CWnd* pWnd, const char* pszClassName)
@@ -119,7 +70,6 @@ void CWnd::Detach()
         ::RemovePropA(m_hWnd, kWndProp);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
-    m_tempChildren.clear();
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
@@ -131,11 +81,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
     return TRUE;
-}
-
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)));
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWindowName, DWORD dwStyle, int x,
@@ -153,21 +98,6 @@ BOOL CWnd::DestroyWindow()
     if (!m_hWnd)
         return FALSE;
     return ::DestroyWindow(m_hWnd);
-}
-
-CWnd* CWnd::GetDlgItem(int nID)
-{
-    HWND hChild = ::GetDlgItem(m_hWnd, nID);
-    if (!hChild)
-        return nullptr;
-    if (CWnd* pPermanent = FromHandlePermanent(hChild))
-        return pPermanent;
-    std::unique_ptr<CWnd>& slot = m_tempChildren[hChild];
-    if (!slot) {
-        slot.reset(new CWnd);
-        slot->m_hWnd = hChild;
-    }
-    return slot.get();
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -314,14 +244,8 @@ LRESULT CWnd::DispatchCtlColor(WPARAM wParam, LPARAM lParam)
 HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 {
     CWinApp* app = AfxGetApp();
-    bool dialogKind = nCtlColor == CTLCOLOR_DLG || nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN ||
-                      nCtlColor == CTLCOLOR_MSGBOX;
-    if (app && app->GetDialogBrush() && dialogKind) {
-        pDC->SetBkColor(app->GetDialogBkColor());
-        pDC->SetTextColor(app->GetDialogTextColor());
-        return app->GetDialogBrush();
-    }
-    return reinterpret_cast<HBRUSH>(Default());
+    HBRUSH brush = app ? app->GetDialogColours().Apply(pDC->GetSafeHdc(), nCtlColor) : nullptr;
+    return brush ? brush : reinterpret_cast<HBRUSH>(Default());
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -351,14 +275,9 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     LRESULT result = 0;
     try {
         result = pWnd->WindowProc(message, wParam, lParam);
-    } catch (const CFileException& e) {
-        e.ReportError(MB_ICONSTOP);
-        result = message == WM_CREATE ? -1 : 0;
-    } catch (const std::exception& e) {
-        ReportEscapedException(e.what());
-        result = message == WM_CREATE ? -1 : 0;
     } catch (...) {
-        ReportEscapedException("An unexpected error occurred.");
+        AfxReportCurrentException();
+        // A window whose creation failed is not created.
         result = message == WM_CREATE ? -1 : 0;
     }
 

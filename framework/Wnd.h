@@ -2,8 +2,6 @@
 #include "framework/DC.h"
 #include "framework/MessageMap.h"
 #include "framework/String.h"
-#include <map>
-#include <memory>
 
 class CDataExchange;
 
@@ -23,9 +21,13 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The CWnd attached to a handle, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // The window class of dialogs.
+    static const char kDialogClassName[];
+    // Attaches a window being created to the CWnd waiting for it
+    // (HookWindowCreate); false when none waits for a window of its class.
+    static bool AttachCreatingWindow(HWND hWnd);
 
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     virtual void PreSubclassWindow() {}
 
     virtual BOOL CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWindowName, DWORD dwStyle,
@@ -33,16 +35,9 @@ public:
                           LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
 
-    // The child with this id: its own CWnd when one is attached, otherwise a
-    // wrapper this window keeps until it is destroyed. Null when there is none.
-    CWnd* GetDlgItem(int nID);
-    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    CWnd* GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
-
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
-    BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     void SetWindowText(const char* pszString) { ::SetWindowTextA(m_hWnd, pszString); }
     void GetWindowText(CString& rString) const;
@@ -94,10 +89,6 @@ protected:
     void OnPaint() { Default(); }
     void OnTimer(UINT_PTR) { Default(); }
     void OnSysCommand(UINT, LPARAM) { Default(); }
-    void OnSize(UINT, int, int) { Default(); }
-    void OnMouseMove(UINT, CPoint) { Default(); }
-    BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-    HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
     // Answers with the program-wide dialog colours where they are set.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     LRESULT DispatchCtlColor(WPARAM wParam, LPARAM lParam);
@@ -120,5 +111,4 @@ private:
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent = {};
-    std::map<HWND, std::unique_ptr<CWnd>> m_tempChildren;
 };

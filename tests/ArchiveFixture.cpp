@@ -1,16 +1,9 @@
 #include "tests/ArchiveFixture.h"
 #include "archive/ArchiveCodes.h"
 #include "archive/ArchiveEntry.h"
+#include "archive/ArchiveWriter.h"
 #include <zlib.h>
 #include <stdexcept>
-
-// The packer's own code, so the tests read exactly what the build appends.
-// It is written for a 64-bit host, where its 4 GiB checks can be true.
-#define DRIZZLEX_PACKER_NO_MAIN
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#include "archive/ArchivePacker.cpp"
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -76,16 +69,17 @@ std::string CArchiveImage::Bytes() const
 
 std::string PackerArchive(const std::vector<std::pair<std::string, std::string>>& files, const std::string& host)
 {
-    std::vector<drizzlex_archive::Entry> entries;
+    // The packer's own writer, so the tests read exactly what the build appends.
+    std::vector<CArchiveWriter::CEntry> entries;
     for (const auto& file : files)
         entries.push_back({file.first, std::vector<uint8_t>(file.second.begin(), file.second.end())});
-    const std::vector<uint8_t> archive = drizzlex_archive::BuildArchive(entries, host.size());
+    const std::vector<uint8_t> archive = CArchiveWriter::Build(entries, host.size());
     return host + std::string(archive.begin(), archive.end());
 }
 
 std::vector<std::string> PackerPayloadNames()
 {
-    return drizzlex_archive::PayloadNames();
+    return CArchiveWriter::PayloadNames();
 }
 
 void CEventLog::Callback(int nEvent, void* pData, UINT_PTR nUserData)

@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 // ---------------------------------------------------------------- CString
 
@@ -394,4 +395,96 @@ TEST(FrameworkMessageBoxTest, CaptionIsProgramNameWithExclamation)
     EXPECT_EQ(AfxMessageBox("Unable to initialize OLE.\nTerminating application!"), IDOK);
     EXPECT_EQ(caption, "framework_tests");
     EXPECT_EQ(icon, "exclamation");
+}
+
+// ---------------------------------------------------------------- dialog colours and hook
+
+TEST(DialogColoursTest, ColourTheDialogKindsOnlyOnceSet)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CDialogColours colours;
+    EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), CTLCOLOR_DLG), nullptr) << "unset";
+
+    colours.Set(RGB(219, 238, 254), RGB(0, 33, 66));
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.SetTextColor(RGB(4, 5, 6));
+    for (UINT nKind : {CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_SCROLLBAR})
+        EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), nKind), nullptr) << nKind;
+    EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3)) << "a refused request leaves the context alone";
+    EXPECT_EQ(::GetTextColor(dc.GetSafeHdc()), RGB(4, 5, 6));
+
+    for (UINT nKind : {CTLCOLOR_MSGBOX, CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_STATIC}) {
+        dc.SetBkColor(RGB(1, 2, 3));
+        EXPECT_EQ(colours.Apply(dc.GetSafeHdc(), nKind), colours.GetBrush()) << nKind;
+        EXPECT_EQ(dc.GetBkColor(), RGB(219, 238, 254)) << nKind;
+        EXPECT_EQ(::GetTextColor(dc.GetSafeHdc()), RGB(0, 33, 66)) << nKind;
+    }
+}
+
+TEST(FrameworkHookTest, TheEndOfTheApplicationRemovesTheHook)
+{
+    CWinApp app;
+    app.SetDialogBkColor(RGB(219, 238, 254), RGB(0, 33, 66));
+    EXPECT_TRUE(IsFrameworkHookInstalled());
+    app.ExitInstance();
+    EXPECT_FALSE(IsFrameworkHookInstalled());
+
+    // Our own windows still reach their objects: creating one puts the hook back.
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.GetSafeHwnd()), &wnd);
+    EXPECT_TRUE(IsFrameworkHookInstalled());
+    wnd.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- scoped selection
+
+TEST(SelectObjectTest, PutsBackTheReplacedObjectAlsoWhenAnExceptionPasses)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HDC hdc = dc.GetSafeHdc();
+    const HGDIOBJ penBefore = ::GetCurrentObject(hdc, OBJ_PEN);
+    const HGDIOBJ brushBefore = ::GetCurrentObject(hdc, OBJ_BRUSH);
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CBrush brush(RGB(0, 255, 0));
+    {
+        CSelectObject selectedPen(dc, pen);
+        CSelectObject selectedBrush(dc, brush);
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), pen.GetSafeHandle());
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_BRUSH), brush.GetSafeHandle());
+    }
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_BRUSH), brushBefore);
+
+    bool bCaught = false;
+    try {
+        CSelectObject selected(dc, pen);
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), pen.GetSafeHandle());
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+        bCaught = true;
+    }
+    EXPECT_TRUE(bCaught);
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
+}
+
+TEST(SelectObjectTest, NestedGuardsPutBackInTurn)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HDC hdc = dc.GetSafeHdc();
+    const HGDIOBJ penBefore = ::GetCurrentObject(hdc, OBJ_PEN);
+    CPen outer(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen inner(PS_SOLID, 2, RGB(0, 0, 255));
+    {
+        CSelectObject selectedOuter(dc, outer);
+        {
+            CSelectObject selectedInner(dc, inner);
+            EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), inner.GetSafeHandle());
+        }
+        EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), outer.GetSafeHandle());
+    }
+    EXPECT_EQ(::GetCurrentObject(hdc, OBJ_PEN), penBefore);
 }

@@ -137,7 +137,7 @@ public:
     void CaptureClient(HWND hWnd)
     {
         HDC hdc = ::GetDC(hWnd);
-        ::BitBlt(m_dc.m_hDC, 0, 0, m_nWidth, m_nHeight, hdc, 0, 0, SRCCOPY);
+        ::BitBlt(m_dc.GetSafeHdc(), 0, 0, m_nWidth, m_nHeight, hdc, 0, 0, SRCCOPY);
         ::ReleaseDC(hWnd, hdc);
     }
     // For looking at a picture by eye.

@@ -30,12 +30,6 @@ const size_t kMarkerLength = 15;
 const size_t kTrailerLength = 4 + 3 + kMarkerLength; // count, version, marker
 const size_t kSearchWindow = 3000;
 
-UINT32 U32At(const std::string& bytes, size_t nPos)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + nPos;
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<UINT32>(p[3]) << 24;
-}
-
 // Deterministic, so a failure reproduces; independent of the library's engines.
 class CRandom
 {
@@ -62,8 +56,8 @@ struct SRecord
     UINT32 compressed;
 };
 
-// The built program, read once, with its directory parsed here rather
-// than by the reader under test.
+// The built program, read once, with its directory as the program's reader
+// finds it in the undamaged file and the places of its parts worked out from that.
 struct SImage
 {
     std::string bytes;
@@ -100,24 +94,20 @@ const SImage& Image()
         im.error = "no trailer at the end of " DRZ_VARNELIX_EXE;
         return im;
     }
-    im.countPos = n - kTrailerLength;
-    const UINT32 nCount = U32At(im.bytes, im.countPos);
-    size_t p = im.countPos;
-    im.records.resize(nCount);
-    for (size_t i = nCount; i-- > 0;) {
-        if (p < 16 || U32At(im.bytes, p - 4) > p - 16) {
-            im.error = "the directory of " DRZ_VARNELIX_EXE " runs past its start";
-            return im;
-        }
-        const UINT32 nName = U32At(im.bytes, p - 4);
-        p -= 4 + nName;
-        SRecord& r = im.records[i];
-        r.name = im.bytes.substr(p, nName);
-        p -= 12;
-        r.offset = U32At(im.bytes, p);
-        r.size = U32At(im.bytes, p + 4);
-        r.compressed = U32At(im.bytes, p + 8);
+    CInstallerArchive reader;
+    if (reader.ReadDirectory(DRZ_VARNELIX_EXE) != ARC_OK) {
+        im.error = "the reader does not take the directory of " DRZ_VARNELIX_EXE;
+        return im;
     }
+    im.countPos = n - kTrailerLength;
+    size_t p = im.countPos;
+    for (int i = 0; i < reader.GetEntryCount(); ++i) {
+        const CArchiveEntry& e = reader.GetEntry(i);
+        im.records.push_back({e.GetName().GetString(), e.GetDataOffset(), e.GetUncompressedSize(),
+                              e.GetCompressedSize()});
+        p -= 16 + static_cast<size_t>(e.GetName().GetLength());
+    }
+    const size_t nCount = im.records.size();
     im.directoryStart = p;
     im.streamsStart = n;
     for (const SRecord& r : im.records) {

@@ -17,10 +17,10 @@
 
 namespace {
 
-using dzx::ImageRgba;
-using dzx::Rgba8;
-using dzx::Rng;
-using dzx::WaterField;
+using dzx::CImageRgba;
+using dzx::CRgba8;
+using dzx::CRng;
+using dzx::CWaterField;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -31,38 +31,38 @@ float Smoothstep(float e0, float e1, float x) {
 
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
 
-struct Colour {
+struct CColour {
     float r, g, b;
 };
 
-Colour MixC(Colour a, Colour b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
+CColour MixC(CColour a, CColour b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
 
 // Float RGB picture in 0..255, top-down.
-struct Canvas {
+struct CCanvas {
     int w, h;
-    std::vector<Colour> px;
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), Colour{0, 0, 0}) {}
-    Colour& At(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    Colour Get(int x, int y) const {
+    std::vector<CColour> px;
+    CCanvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), CColour{0, 0, 0}) {}
+    CColour& At(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    CColour Get(int x, int y) const {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
         return px[size_t(y) * size_t(w) + size_t(x)];
     }
-    Colour Sample(float x, float y) const {  // bilinear, pixel centres at +0.5
+    CColour Sample(float x, float y) const {  // bilinear, pixel centres at +0.5
         x -= 0.5f;
         y -= 0.5f;
         const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
         const float fx = x - float(x0), fy = y - float(y0);
-        const Colour a = MixC(Get(x0, y0), Get(x0 + 1, y0), fx);
-        const Colour b = MixC(Get(x0, y0 + 1), Get(x0 + 1, y0 + 1), fx);
+        const CColour a = MixC(Get(x0, y0), Get(x0 + 1, y0), fx);
+        const CColour b = MixC(Get(x0, y0 + 1), Get(x0 + 1, y0 + 1), fx);
         return MixC(a, b, fy);
     }
 };
 
-struct Mask {
+struct CMask {
     int w, h;
     std::vector<float> v;
-    Mask(int width, int height) : w(width), h(height), v(size_t(width) * size_t(height), 0.0f) {}
+    CMask(int width, int height) : w(width), h(height), v(size_t(width) * size_t(height), 0.0f) {}
     float& At(int x, int y) { return v[size_t(y) * size_t(w) + size_t(x)]; }
     float Get(int x, int y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
@@ -103,14 +103,14 @@ float Fbm(float x, float y, uint32_t seed, int octaves) {
 
 // Separable box blur, repeated to approach a gaussian: the far scene is out of
 // focus because the eye is on the water on the glass.
-void Blur(Canvas& c, int radius, int passes) {
-    std::vector<Colour> tmp(c.px.size());
+void Blur(CCanvas& c, int radius, int passes) {
+    std::vector<CColour> tmp(c.px.size());
     for (int p = 0; p < passes; ++p) {
         for (int y = 0; y < c.h; ++y) {
             for (int x = 0; x < c.w; ++x) {
-                Colour s{0, 0, 0};
+                CColour s{0, 0, 0};
                 for (int k = -radius; k <= radius; ++k) {
-                    const Colour q = c.Get(x + k, y);
+                    const CColour q = c.Get(x + k, y);
                     s.r += q.r;
                     s.g += q.g;
                     s.b += q.b;
@@ -122,9 +122,9 @@ void Blur(Canvas& c, int radius, int passes) {
         c.px.swap(tmp);
         for (int y = 0; y < c.h; ++y) {
             for (int x = 0; x < c.w; ++x) {
-                Colour s{0, 0, 0};
+                CColour s{0, 0, 0};
                 for (int k = -radius; k <= radius; ++k) {
-                    const Colour q = c.Get(x, y + k);
+                    const CColour q = c.Get(x, y + k);
                     s.r += q.r;
                     s.g += q.g;
                     s.b += q.b;
@@ -137,7 +137,7 @@ void Blur(Canvas& c, int radius, int passes) {
     }
 }
 
-void BlurMask(Mask& m, int radius, int passes) {
+void BlurMask(CMask& m, int radius, int passes) {
     std::vector<float> tmp(m.v.size());
     const float n = float(2 * radius + 1);
     for (int p = 0; p < passes; ++p) {
@@ -160,7 +160,7 @@ void BlurMask(Mask& m, int radius, int passes) {
     }
 }
 
-std::vector<uint8_t> ToRgb8(const Canvas& c) {
+std::vector<uint8_t> ToRgb8(const CCanvas& c) {
     std::vector<uint8_t> out(c.px.size() * 3);
     for (size_t i = 0; i < c.px.size(); ++i) {
         out[3 * i + 0] = uint8_t(std::clamp(c.px[i].r + 0.5f, 0.0f, 255.0f));
@@ -172,10 +172,10 @@ std::vector<uint8_t> ToRgb8(const Canvas& c) {
 
 // ---------------------------------------------------------------- water ----
 
-void AddBeads(WaterField& f, Rng& rng, int count, float x0, float y0, float x1, float y1, float rMin, float rMax,
+void AddBeads(CWaterField& f, CRng& rng, int count, float x0, float y0, float x1, float y1, float rMin, float rMax,
               float skew) {
     for (int i = 0; i < count; ++i) {
-        WaterField::Bead b;
+        CWaterField::CBead b;
         b.x = float(rng.Range(x0, x1));
         b.y = float(rng.Range(y0, y1));
         b.r = float(rMin + (rMax - rMin) * std::pow(rng.Uniform(), skew));
@@ -193,7 +193,7 @@ void AddBeads(WaterField& f, Rng& rng, int count, float x0, float y0, float x1, 
 }
 
 // A drop that ran down the glass: a wavering film ending in a heavy bead.
-void AddRunnel(WaterField& f, Rng& rng, float x, float yTop, float yBottom, float r) {
+void AddRunnel(CWaterField& f, CRng& rng, float x, float yTop, float yBottom, float r) {
     const float wob = float(rng.Range(1.5, 4.0)), freq = float(rng.Range(0.015, 0.04));
     const float ph = float(rng.Range(0, 2 * kPi));
     const int steps = std::max(4, int((yBottom - yTop) / 3.0f));
@@ -208,7 +208,7 @@ void AddRunnel(WaterField& f, Rng& rng, float x, float yTop, float yBottom, floa
         py = y;
         pr = nr;
     }
-    WaterField::Bead head;
+    CWaterField::CBead head;
     head.x = px;
     head.y = yBottom;
     head.r = r;
@@ -224,7 +224,7 @@ void AddRunnel(WaterField& f, Rng& rng, float x, float yTop, float yBottom, floa
 
 // Each drop is a small lens: it shows the scene behind it flipped and shrunk,
 // with a dark rim where the surface turns away and a sharp highlight.
-Canvas RenderGlass(const Canvas& scene, const WaterField& f, const std::vector<float>& strengthByRow) {
+CCanvas RenderGlass(const CCanvas& scene, const CWaterField& f, const std::vector<float>& strengthByRow) {
     const float lx = -0.45f, ly = -0.6f, lz = 0.66f;
     const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
     const float Lx = lx / ll, Ly = ly / ll, Lz = lz / ll;
@@ -233,7 +233,7 @@ Canvas RenderGlass(const Canvas& scene, const WaterField& f, const std::vector<f
     hx /= hl;
     hy /= hl;
     hz /= hl;
-    Canvas out = scene;
+    CCanvas out = scene;
     for (int y = 0; y < scene.h; ++y) {
         const float strength = strengthByRow[size_t(y)];
         for (int x = 0; x < scene.w; ++x) {
@@ -246,10 +246,10 @@ Canvas RenderGlass(const Canvas& scene, const WaterField& f, const std::vector<f
             const float ndh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
             const float glint = std::min(1.0f, std::pow(ndh, 90.0f) * 1.1f + std::pow(ndh, 14.0f) * 0.12f);
             const float caustic = std::max(0.0f, -(nx * Lx + ny * Ly)) * (1.0f - rim) * 0.35f;
-            Colour s = scene.Sample(float(x) + 0.5f - nx * r * 1.9f, float(y) + 0.5f - ny * r * 1.9f);
+            CColour s = scene.Sample(float(x) + 0.5f - nx * r * 1.9f, float(y) + 0.5f - ny * r * 1.9f);
             const float gain = (1.04f + caustic) * (1.0f - 0.45f * rim);
             s = {s.r * gain + 6.0f, s.g * gain + 6.0f, s.b * gain + 8.0f};
-            s = MixC(s, Colour{255, 255, 255}, glint);
+            s = MixC(s, CColour{255, 255, 255}, glint);
             out.At(x, y) = MixC(scene.Get(x, y), s, c * strength);
         }
     }
@@ -258,14 +258,14 @@ Canvas RenderGlass(const Canvas& scene, const WaterField& f, const std::vector<f
 
 // ----------------------------------------------------------- stroke font ----
 
-struct Glyph {
+struct CGlyph {
     float width = 0;  // ink width in font units
     std::vector<std::vector<std::pair<float, float>>> strokes;
 };
 
-void Line(Glyph& g, float x0, float y0, float x1, float y1) { g.strokes.push_back({{x0, y0}, {x1, y1}}); }
+void Line(CGlyph& g, float x0, float y0, float x1, float y1) { g.strokes.push_back({{x0, y0}, {x1, y1}}); }
 
-void Arc(Glyph& g, float cx, float cy, float rx, float ry, float a0, float a1) {
+void Arc(CGlyph& g, float cx, float cy, float rx, float ry, float a0, float a1) {
     const int steps = std::max(6, int(std::fabs(a1 - a0) / 7.5f));
     std::vector<std::pair<float, float>> pts;
     for (int i = 0; i <= steps; ++i) {
@@ -276,8 +276,8 @@ void Arc(Glyph& g, float cx, float cy, float rx, float ry, float a0, float a1) {
 }
 
 // Units: baseline at y = 0, y grows upwards, x-height 5, capitals 8.
-Glyph MakeGlyph(char c) {
-    Glyph g;
+CGlyph MakeGlyph(char c) {
+    CGlyph g;
     switch (c) {
     case 'D':
         g.width = 5.6f;
@@ -386,14 +386,14 @@ Glyph MakeGlyph(char c) {
     return g;
 }
 
-struct TextStyle {
+struct CTextStyle {
     float scale;      // pixels per font unit
     float thickness;  // stroke width in font units
     float spacing;    // gap between glyphs in font units
     float slant;      // x shift per unit of height
 };
 
-float TextWidth(const std::string& s, const TextStyle& st) {
+float TextWidth(const std::string& s, const CTextStyle& st) {
     float w = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         w += MakeGlyph(s[i]).width;
@@ -403,7 +403,7 @@ float TextWidth(const std::string& s, const TextStyle& st) {
 }
 
 // Coverage of a thick segment from its distance, so edges come out anti-aliased.
-void StrokeSegment(Mask& m, float x0, float y0, float x1, float y1, float halfWidth) {
+void StrokeSegment(CMask& m, float x0, float y0, float x1, float y1, float halfWidth) {
     const int bx0 = std::max(0, int(std::floor(std::min(x0, x1) - halfWidth - 1)));
     const int bx1 = std::min(m.w - 1, int(std::ceil(std::max(x0, x1) + halfWidth + 1)));
     const int by0 = std::max(0, int(std::floor(std::min(y0, y1) - halfWidth - 1)));
@@ -423,11 +423,11 @@ void StrokeSegment(Mask& m, float x0, float y0, float x1, float y1, float halfWi
 }
 
 // Draws s with its left ink edge at x and its baseline at y (pixels).
-void DrawText(Mask& m, const std::string& s, float x, float baseline, const TextStyle& st) {
+void DrawText(CMask& m, const std::string& s, float x, float baseline, const CTextStyle& st) {
     float pen = x + 0.5f * st.thickness * st.scale;
     const float hw = 0.5f * st.thickness * st.scale;
     for (char ch : s) {
-        const Glyph g = MakeGlyph(ch);
+        const CGlyph g = MakeGlyph(ch);
         for (const auto& stroke : g.strokes) {
             for (size_t i = 0; i + 1 < stroke.size(); ++i) {
                 const auto& a = stroke[i];
@@ -440,7 +440,7 @@ void DrawText(Mask& m, const std::string& s, float x, float baseline, const Text
     }
 }
 
-void Composite(Canvas& c, const Mask& m, Colour col, float opacity) {
+void Composite(CCanvas& c, const CMask& m, CColour col, float opacity) {
     for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
             const float a = m.Get(x, y) * opacity;
@@ -450,19 +450,19 @@ void Composite(Canvas& c, const Mask& m, Colour col, float opacity) {
 }
 
 // Casts a soft dark halo so light text stays readable over bright drops.
-void Shadow(Canvas& c, const Mask& text, int dx, int dy, int blur, float opacity) {
-    Mask sh(text.w, text.h);
+void Shadow(CCanvas& c, const CMask& text, int dx, int dy, int blur, float opacity) {
+    CMask sh(text.w, text.h);
     for (int y = 0; y < text.h; ++y) {
         for (int x = 0; x < text.w; ++x) sh.At(x, y) = text.Get(x - dx, y - dy);
     }
     BlurMask(sh, blur, 2);
-    Composite(c, sh, Colour{6, 12, 24}, opacity);
+    Composite(c, sh, CColour{6, 12, 24}, opacity);
 }
 
 // ------------------------------------------------------------- cockpit ----
 
 // Dark glareshield along the bottom edge, nearer than the glass: drawn last.
-void DrawCoaming(Canvas& c, float edgeY, float rise, float width) {
+void DrawCoaming(CCanvas& c, float edgeY, float rise, float width) {
     const float cx = 0.5f * float(c.w);
     for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
@@ -472,24 +472,24 @@ void DrawCoaming(Canvas& c, float edgeY, float rise, float width) {
             const float cover = std::clamp(fy - top + 0.5f, 0.0f, 1.0f);
             if (cover <= 0.0f) continue;
             const float depth = fy - top;
-            Colour col = MixC(Colour{58, 64, 76}, Colour{22, 25, 31}, Smoothstep(0.0f, 6.0f, depth));
+            CColour col = MixC(CColour{58, 64, 76}, CColour{22, 25, 31}, Smoothstep(0.0f, 6.0f, depth));
             // Thin sheen on the leading edge of the padding.
-            col = MixC(col, Colour{120, 128, 140}, std::max(0.0f, 1.0f - std::fabs(depth - 1.2f)) * 0.6f);
+            col = MixC(col, CColour{120, 128, 140}, std::max(0.0f, 1.0f - std::fabs(depth - 1.2f)) * 0.6f);
             c.At(x, y) = MixC(c.At(x, y), col, cover);
         }
     }
 }
 
-Canvas Background() {
+CCanvas Background() {
     const int W = 654, H = 467;
-    Canvas c(W, H);
+    CCanvas c(W, H);
     const struct {
         float y;
-        Colour c;
+        CColour c;
     } stops[] = {{0, {56, 70, 102}},     {110, {100, 120, 152}}, {190, {164, 180, 202}}, {250, {194, 207, 222}},
                  {380, {212, 220, 229}}, {440, {226, 224, 222}}, {467, {226, 224, 222}}};
     for (int y = 0; y < H; ++y) {
-        Colour base = stops[0].c;
+        CColour base = stops[0].c;
         for (size_t i = 0; i + 1 < sizeof stops / sizeof stops[0]; ++i) {
             if (float(y) >= stops[i].y && float(y) <= stops[i + 1].y) {
                 base = MixC(stops[i].c, stops[i + 1].c, Smoothstep(stops[i].y, stops[i + 1].y, float(y)));
@@ -497,7 +497,7 @@ Canvas Background() {
         }
         const float cloudWeight = 1.0f - Smoothstep(120.0f, 215.0f, float(y));
         for (int x = 0; x < W; ++x) {
-            Colour col = base;
+            CColour col = base;
             // Broken dusk cloud, only above the text area.
             const float n = Fbm(float(x) / 150.0f, float(y) / 55.0f, 7u, 5);
             const float k = (n - 0.5f) * 70.0f * cloudWeight;
@@ -508,14 +508,14 @@ Canvas Background() {
             col = {col.r + 16.0f * glow, col.g + 6.0f * glow, col.b - 6.0f * glow};
             // Distant hills, barely darker than the haze.
             const float ridge = 430.0f - 10.0f * Fbm(float(x) / 80.0f, 3.0f, 19u, 4);
-            if (float(y) > ridge) col = MixC(col, Colour{186, 198, 212}, 0.55f);
+            if (float(y) > ridge) col = MixC(col, CColour{186, 198, 212}, 0.55f);
             c.At(x, y) = col;
         }
     }
     Blur(c, 3, 3);
 
-    WaterField f(W, H, false);
-    Rng rng(0xBAC6A0D1ull);
+    CWaterField f(W, H, false);
+    CRng rng(0xBAC6A0D1ull);
     AddBeads(f, rng, 300, 0, 0, float(W), 170, 0.8f, 5.5f, 2.0f);
     AddBeads(f, rng, 110, 0, 150, float(W), 250, 0.8f, 4.0f, 2.2f);
     AddBeads(f, rng, 130, 0, 230, float(W), float(H), 0.7f, 3.0f, 2.4f);
@@ -527,26 +527,26 @@ Canvas Background() {
     // Water in the text area stays faint so the dialog's words read cleanly.
     std::vector<float> strength(static_cast<size_t>(H));
     for (int y = 0; y < H; ++y) strength[size_t(y)] = 1.0f - 0.5f * Smoothstep(160.0f, 240.0f, float(y));
-    Canvas out = RenderGlass(c, f, strength);
+    CCanvas out = RenderGlass(c, f, strength);
     DrawCoaming(out, 456.0f, 10.0f, 200.0f);
     return out;
 }
 
-Canvas Splash() {
+CCanvas Splash() {
     const int W = 499, H = 320;
-    Canvas c(W, H);
+    CCanvas c(W, H);
     const float horizon = 252.0f;
     for (int y = 0; y < H; ++y) {
         const float fy = float(y);
-        Colour col;
+        CColour col;
         if (fy < horizon) {
-            col = MixC(Colour{14, 24, 46}, Colour{40, 60, 96}, Smoothstep(0.0f, 170.0f, fy));
-            col = MixC(col, Colour{118, 104, 112}, Smoothstep(170.0f, horizon, fy));
+            col = MixC(CColour{14, 24, 46}, CColour{40, 60, 96}, Smoothstep(0.0f, 170.0f, fy));
+            col = MixC(col, CColour{118, 104, 112}, Smoothstep(170.0f, horizon, fy));
         } else {
-            col = MixC(Colour{40, 40, 48}, Colour{16, 18, 24}, Smoothstep(horizon, horizon + 40.0f, fy));
+            col = MixC(CColour{40, 40, 48}, CColour{16, 18, 24}, Smoothstep(horizon, horizon + 40.0f, fy));
         }
         for (int x = 0; x < W; ++x) {
-            Colour p = col;
+            CColour p = col;
             if (fy < horizon) {
                 const float n = Fbm(float(x) / 120.0f, fy / 40.0f, 31u, 5);
                 const float k = (n - 0.5f) * 40.0f * (1.0f - Smoothstep(150.0f, horizon, fy));
@@ -559,49 +559,49 @@ Canvas Splash() {
         }
     }
     // Runway and town lights along the horizon.
-    Rng lights(0x11647ull);
+    CRng lights(0x11647ull);
     for (int i = 0; i < 46; ++i) {
         const float lx = float(lights.Range(0, W));
         const float ly = horizon + 2.0f + float(std::pow(lights.Uniform(), 1.8) * 22.0);
         const float lr = float(lights.Range(1.0, 2.6));
         const int kind = lights.Below(3);
-        const Colour lc = kind == 0 ? Colour{255, 170, 80} : kind == 1 ? Colour{255, 236, 200} : Colour{150, 190, 255};
+        const CColour lc = kind == 0 ? CColour{255, 170, 80} : kind == 1 ? CColour{255, 236, 200} : CColour{150, 190, 255};
         const float power = float(lights.Range(0.6, 1.0));
         for (int y = int(ly - 8); y <= int(ly + 8); ++y) {
             for (int x = int(lx - 8); x <= int(lx + 8); ++x) {
                 if (x < 0 || y < 0 || x >= W || y >= H) continue;
                 const float d = std::hypot(float(x) + 0.5f - lx, float(y) + 0.5f - ly);
                 const float a = power * std::clamp(lr - d + 0.5f, 0.0f, 1.0f);
-                Colour& p = c.At(x, y);
+                CColour& p = c.At(x, y);
                 p = MixC(p, lc, a);
             }
         }
     }
     Blur(c, 2, 3);
 
-    WaterField f(W, H, false);
-    Rng rng(0x5B1A5Full);
+    CWaterField f(W, H, false);
+    CRng rng(0x5B1A5Full);
     AddBeads(f, rng, 520, 0, 0, float(W), float(H), 0.8f, 6.0f, 2.1f);
     for (int i = 0; i < 7; ++i) {
         const float x = float(rng.Range(10, W - 10));
         const float top = float(rng.Range(-20, 120));
         AddRunnel(f, rng, x, top, top + float(rng.Range(60, 170)), float(rng.Range(3.5, 6.0)));
     }
-    Canvas out = RenderGlass(c, f, std::vector<float>(size_t(H), 1.0f));
+    CCanvas out = RenderGlass(c, f, std::vector<float>(size_t(H), 1.0f));
     DrawCoaming(out, 306.0f, 8.0f, 160.0f);
 
     const std::string title = "Drizzlex", sub = "for Flight Simulator X";
-    TextStyle big{0, 1.15f, 1.5f, 0.12f};
-    big.scale = 380.0f / (TextWidth(title, TextStyle{1.0f, big.thickness, big.spacing, big.slant}));
-    TextStyle small{0, 0.95f, 1.3f, 0.0f};
-    small.scale = 300.0f / (TextWidth(sub, TextStyle{1.0f, small.thickness, small.spacing, small.slant}));
-    Mask titleMask(W, H), subMask(W, H);
+    CTextStyle big{0, 1.15f, 1.5f, 0.12f};
+    big.scale = 380.0f / (TextWidth(title, CTextStyle{1.0f, big.thickness, big.spacing, big.slant}));
+    CTextStyle small{0, 0.95f, 1.3f, 0.0f};
+    small.scale = 300.0f / (TextWidth(sub, CTextStyle{1.0f, small.thickness, small.spacing, small.slant}));
+    CMask titleMask(W, H), subMask(W, H);
     DrawText(titleMask, title, 0.5f * (float(W) - TextWidth(title, big)) - 4.0f, 142.0f, big);
     DrawText(subMask, sub, 0.5f * (float(W) - TextWidth(sub, small)), 196.0f, small);
     Shadow(out, titleMask, 3, 4, 4, 0.75f);
     Shadow(out, subMask, 2, 2, 2, 0.8f);
-    Composite(out, titleMask, Colour{246, 249, 252}, 1.0f);
-    Composite(out, subMask, Colour{206, 224, 242}, 1.0f);
+    Composite(out, titleMask, CColour{246, 249, 252}, 1.0f);
+    Composite(out, subMask, CColour{206, 224, 242}, 1.0f);
     return out;
 }
 
@@ -620,8 +620,8 @@ bool InDrop(float x, float y) {
     return std::fabs(x - tx) < axial * r / std::sqrt(d * d - r * r);
 }
 
-ImageRgba Icon(int size) {
-    ImageRgba img(size, size);
+CImageRgba Icon(int size) {
+    CImageRgba img(size, size);
     const int ss = 8;  // supersamples per axis
     const float outline = (size <= 16 ? 1.0f : size <= 32 ? 1.3f : 1.6f) / float(size);
     for (int y = 0; y < size; ++y) {
@@ -636,26 +636,26 @@ ImageRgba Icon(int size) {
                     ++inside;
                     // Lit from the upper left: pale blue there, deep blue opposite.
                     const float t = std::clamp(0.5f + 1.1f * ((u - 0.5f) * 0.6f + (v - 0.55f) * 0.8f), 0.0f, 1.0f);
-                    Colour col = MixC(Colour{120, 190, 255}, Colour{16, 72, 182}, t);
+                    CColour col = MixC(CColour{120, 190, 255}, CColour{16, 72, 182}, t);
                     // Light gathering in the lower right of the bulb.
                     const float bx = (u - 0.6f) / 0.16f, by = (v - 0.8f) / 0.08f;
-                    col = MixC(col, Colour{110, 180, 250}, 0.6f * std::exp(-(bx * bx + by * by)));
+                    col = MixC(col, CColour{110, 180, 250}, 0.6f * std::exp(-(bx * bx + by * by)));
                     // Highlight where the light reflects.
                     const float hx = (u - 0.38f) / 0.075f, hy = (v - 0.55f) / 0.13f;
                     const float h = std::clamp(1.6f - std::sqrt(hx * hx + hy * hy) * 1.6f, 0.0f, 1.0f);
-                    col = MixC(col, Colour{255, 255, 255}, h);
+                    col = MixC(col, CColour{255, 255, 255}, h);
                     bool edge = false;
                     for (int k = 0; k < 8 && !edge; ++k) {
                         const float a = float(k) * kPi / 4.0f;
                         edge = !InDrop(u + outline * std::cos(a), v + outline * std::sin(a));
                     }
-                    if (edge) col = MixC(col, Colour{8, 40, 110}, 0.85f);
+                    if (edge) col = MixC(col, CColour{8, 40, 110}, 0.85f);
                     sr += col.r;
                     sg += col.g;
                     sb += col.b;
                 }
             }
-            Rgba8& p = img.At(x, y);
+            CRgba8& p = img.At(x, y);
             if (inside == 0) continue;  // fully transparent, colour 0
             p.r = uint8_t(std::clamp(sr / float(inside) + 0.5f, 0.0f, 255.0f));
             p.g = uint8_t(std::clamp(sg / float(inside) + 0.5f, 0.0f, 255.0f));
@@ -675,9 +675,9 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     bool ok = true;
-    const Canvas bg = Background();
+    const CCanvas bg = Background();
     ok = dzx::WriteFile(dir + "/background.bmp", dzx::EncodeBmp24(bg.w, bg.h, ToRgb8(bg))) && ok;
-    const Canvas sp = Splash();
+    const CCanvas sp = Splash();
     ok = dzx::WriteFile(dir + "/splash.bmp", dzx::EncodeBmp24(sp.w, sp.h, ToRgb8(sp))) && ok;
     ok = dzx::WriteFile(dir + "/drizzlex.ico", dzx::EncodeIco({Icon(16), Icon(32), Icon(48)})) && ok;
     return ok ? 0 : 1;

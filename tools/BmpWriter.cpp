@@ -8,20 +8,20 @@
 
 namespace dzx {
 
-Rng::Rng(uint64_t seed) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+CRng::CRng(uint64_t seed) : m_nState(seed ? seed : 0x9E3779B97F4A7C15ull) {}
 
-uint64_t Rng::Next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return state_ * 0x2545F4914F6CDD1Dull;
+uint64_t CRng::Next() {
+    m_nState ^= m_nState >> 12;
+    m_nState ^= m_nState << 25;
+    m_nState ^= m_nState >> 27;
+    return m_nState * 0x2545F4914F6CDD1Dull;
 }
 
-double Rng::Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double CRng::Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
 
-double Rng::Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+double CRng::Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
 
-int Rng::Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
+int CRng::Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
@@ -32,15 +32,15 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-ImageRgba Downsample(const ImageRgba& src) {
-    ImageRgba dst(std::max(1, src.w / 2), std::max(1, src.h / 2));
+CImageRgba Downsample(const CImageRgba& src) {
+    CImageRgba dst(std::max(1, src.w / 2), std::max(1, src.h / 2));
     for (int y = 0; y < dst.h; ++y) {
         for (int x = 0; x < dst.w; ++x) {
             uint32_t sa = 0, sr = 0, sg = 0, sb = 0;  // alpha-weighted sums
             uint32_t pr = 0, pg = 0, pb = 0;          // plain sums
             for (int j = 0; j < 2; ++j) {
                 for (int i = 0; i < 2; ++i) {
-                    const Rgba8& p = src.At(std::min(src.w - 1, 2 * x + i), std::min(src.h - 1, 2 * y + j));
+                    const CRgba8& p = src.At(std::min(src.w - 1, 2 * x + i), std::min(src.h - 1, 2 * y + j));
                     sa += p.a;
                     sr += uint32_t(p.r) * p.a;
                     sg += uint32_t(p.g) * p.a;
@@ -50,7 +50,7 @@ ImageRgba Downsample(const ImageRgba& src) {
                     pb += p.b;
                 }
             }
-            Rgba8& d = dst.At(x, y);
+            CRgba8& d = dst.At(x, y);
             if (sa > 0) {
                 d.r = uint8_t((sr + sa / 2) / sa);
                 d.g = uint8_t((sg + sa / 2) / sa);
@@ -77,7 +77,7 @@ size_t TextureFileSize(int w, int h) {
     return 70 + 4 * pixels;
 }
 
-std::vector<uint8_t> EncodeTextureBmp(const ImageRgba& level0) {
+std::vector<uint8_t> EncodeTextureBmp(const CImageRgba& level0) {
     const size_t total = TextureFileSize(level0.w, level0.h);
     std::vector<uint8_t> out;
     out.reserve(total);
@@ -102,11 +102,11 @@ std::vector<uint8_t> EncodeTextureBmp(const ImageRgba& level0) {
     PutU32(out, 0x000000FF);
     PutU32(out, 0xFF000000);
 
-    ImageRgba level = level0;
+    CImageRgba level = level0;
     for (;;) {
         for (int y = level.h - 1; y >= 0; --y) {
             for (int x = 0; x < level.w; ++x) {
-                const Rgba8& p = level.At(x, y);
+                const CRgba8& p = level.At(x, y);
                 out.push_back(p.b);
                 out.push_back(p.g);
                 out.push_back(p.r);
@@ -152,9 +152,9 @@ std::vector<uint8_t> EncodeBmp24(int w, int h, const std::vector<uint8_t>& rgb) 
     return out;
 }
 
-std::vector<uint8_t> EncodeIco(const std::vector<ImageRgba>& images) {
+std::vector<uint8_t> EncodeIco(const std::vector<CImageRgba>& images) {
     std::vector<std::vector<uint8_t>> blobs;
-    for (const ImageRgba& img : images) {
+    for (const CImageRgba& img : images) {
         const uint32_t maskStride = ((uint32_t(img.w) + 31) / 32) * 4;
         const uint32_t xorSize = uint32_t(img.w) * uint32_t(img.h) * 4;
         const uint32_t andSize = maskStride * uint32_t(img.h);
@@ -172,7 +172,7 @@ std::vector<uint8_t> EncodeIco(const std::vector<ImageRgba>& images) {
         PutU32(b, 0);
         for (int y = img.h - 1; y >= 0; --y) {
             for (int x = 0; x < img.w; ++x) {
-                const Rgba8& p = img.At(x, y);
+                const CRgba8& p = img.At(x, y);
                 b.push_back(p.b);
                 b.push_back(p.g);
                 b.push_back(p.r);
@@ -224,36 +224,36 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-WaterField::WaterField(int w, int h, bool wrap)
-    : w_(w), h_(h), wrap_(wrap),
-      height_(size_t(w) * size_t(h), 0.0f),
-      cover_(size_t(w) * size_t(h), 0.0f),
-      radius_(size_t(w) * size_t(h), 0.0f) {}
+CWaterField::CWaterField(int w, int h, bool wrap)
+    : m_nWidth(w), m_nHeight(h), m_bWrap(wrap),
+      m_heights(size_t(w) * size_t(h), 0.0f),
+      m_covers(size_t(w) * size_t(h), 0.0f),
+      m_radii(size_t(w) * size_t(h), 0.0f) {}
 
-size_t WaterField::Index(int x, int y) const {
-    if (wrap_) {
-        x = ((x % w_) + w_) % w_;
-        y = ((y % h_) + h_) % h_;
+size_t CWaterField::Index(int x, int y) const {
+    if (m_bWrap) {
+        x = ((x % m_nWidth) + m_nWidth) % m_nWidth;
+        y = ((y % m_nHeight) + m_nHeight) % m_nHeight;
     } else {
-        x = std::clamp(x, 0, w_ - 1);
-        y = std::clamp(y, 0, h_ - 1);
+        x = std::clamp(x, 0, m_nWidth - 1);
+        y = std::clamp(y, 0, m_nHeight - 1);
     }
-    return size_t(y) * size_t(w_) + size_t(x);
+    return size_t(y) * size_t(m_nWidth) + size_t(x);
 }
 
-float WaterField::Height(int x, int y) const { return height_[Index(x, y)]; }
+float CWaterField::Height(int x, int y) const { return m_heights[Index(x, y)]; }
 
-void WaterField::Splat(int x, int y, float height, float cover, float radius) {
-    if (!wrap_ && (x < 0 || y < 0 || x >= w_ || y >= h_)) return;
+void CWaterField::Splat(int x, int y, float height, float cover, float radius) {
+    if (!m_bWrap && (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)) return;
     const size_t i = Index(x, y);
-    if (height > height_[i]) {
-        height_[i] = height;
-        radius_[i] = radius;
+    if (height > m_heights[i]) {
+        m_heights[i] = height;
+        m_radii[i] = radius;
     }
-    cover_[i] = std::max(cover_[i], cover);
+    m_covers[i] = std::max(m_covers[i], cover);
 }
 
-void WaterField::AddBead(const Bead& b) {
+void CWaterField::AddBead(const CBead& b) {
     const float reach = b.r * std::max(b.stretchFront, b.stretchBack) *
                         (1.0f + std::fabs(b.wobble2) + std::fabs(b.wobble3)) + 2.0f;
     const int x0 = int(std::floor(b.x - reach)), x1 = int(std::ceil(b.x + reach));
@@ -276,7 +276,7 @@ void WaterField::AddBead(const Bead& b) {
     }
 }
 
-void WaterField::AddRod(float ax, float ay, float ra, float bx, float by, float rb, float flat) {
+void CWaterField::AddRod(float ax, float ay, float ra, float bx, float by, float rb, float flat) {
     const float reach = std::max(ra, rb) + 2.0f;
     const int x0 = int(std::floor(std::min(ax, bx) - reach)), x1 = int(std::ceil(std::max(ax, bx) + reach));
     const int y0 = int(std::floor(std::min(ay, by) - reach)), y1 = int(std::ceil(std::max(ay, by) + reach));
@@ -297,7 +297,7 @@ void WaterField::AddRod(float ax, float ay, float ra, float bx, float by, float 
     }
 }
 
-void WaterField::Normal(int x, int y, float& nx, float& ny, float& nz) const {
+void CWaterField::Normal(int x, int y, float& nx, float& ny, float& nz) const {
     const float gx = 0.5f * (Height(x + 1, y) - Height(x - 1, y));
     const float gy = 0.5f * (Height(x, y + 1) - Height(x, y - 1));
     const float len = std::sqrt(gx * gx + gy * gy + 1.0f);

@@ -16,10 +16,10 @@
 
 namespace {
 
-using dzx::ImageRgba;
-using dzx::Rgba8;
-using dzx::Rng;
-using dzx::WaterField;
+using dzx::CImageRgba;
+using dzx::CRgba8;
+using dzx::CRng;
+using dzx::CWaterField;
 
 constexpr int kFrames = 16;
 constexpr int kSize = 256;
@@ -36,7 +36,7 @@ float Frac(float x) { return x - std::floor(x); }
 
 // A drop pushed across the glass by the airflow. Its life spans one loop of
 // the 16 frames, so frame 15 flows back into frame 0 without a jump.
-struct Streak {
+struct CStreak {
     float x = 0, y = 0;         // where its run starts
     float dirX = 0, dirY = 0;   // direction of travel
     float travel = 0;           // pixels covered per loop
@@ -45,26 +45,26 @@ struct Streak {
     float trailSpan = 0;        // part of the run the trail still covers
     float wobAmp = 0, wobFreq = 0, wobPhase = 0;
     float w2 = 0, p2 = 0, w3 = 0, p3 = 0;
-    struct Left {
+    struct CLeft {
         float q, size, side;
     };
-    std::vector<Left> left;     // droplets shed along the path
+    std::vector<CLeft> left;     // droplets shed along the path
 };
 
-struct Bead {
-    WaterField::Bead shape;
+struct CBead {
+    CWaterField::CBead shape;
     int born = 0;        // frame the bead lands on
     float finalR = 0;    // radius once grown
     float growFrames = 1;
 };
 
-std::vector<Streak> MakeStreaks(Rng& rng, int count, float rMin, float rMax, float travelMin, float travelMax,
+std::vector<CStreak> MakeStreaks(CRng& rng, int count, float rMin, float rMax, float travelMin, float travelMax,
                                 int leftMin, int leftMax) {
     // Airflow pushes water up the windshield and slightly outboard.
     const float baseAngle = std::atan2(-1.0f, 0.42f);
-    std::vector<Streak> out;
+    std::vector<CStreak> out;
     for (int i = 0; i < count; ++i) {
-        Streak s;
+        CStreak s;
         s.x = float(rng.Range(0, kSize));
         s.y = float(rng.Range(0, kSize));
         const float a = baseAngle + float(rng.Range(-0.14, 0.14));
@@ -91,14 +91,14 @@ std::vector<Streak> MakeStreaks(Rng& rng, int count, float rMin, float rMax, flo
     return out;
 }
 
-void StreakPoint(const Streak& s, float q, float& x, float& y) {
+void StreakPoint(const CStreak& s, float q, float& x, float& y) {
     const float along = s.travel * q;
     const float side = s.wobAmp * std::sin(2.0f * kPi * q * s.wobFreq + s.wobPhase);
     x = s.x + s.dirX * along - s.dirY * side;
     y = s.y + s.dirY * along + s.dirX * side;
 }
 
-void DrawStreak(WaterField& f, const Streak& s, int frame) {
+void DrawStreak(CWaterField& f, const CStreak& s, int frame) {
     const float p = Frac(float(frame) / float(kFrames) + s.phase);
     const float grow = Smoothstep(0.0f, 0.1f, p);
     const float fade = 1.0f - Smoothstep(0.8f, 1.0f, p);
@@ -122,11 +122,11 @@ void DrawStreak(WaterField& f, const Streak& s, int frame) {
         pr = r;
     }
 
-    for (const Streak::Left& l : s.left) {
+    for (const CStreak::CLeft& l : s.left) {
         if (l.q >= p || p - l.q > 0.75f) continue;
         float x, y;
         StreakPoint(s, l.q, x, y);
-        WaterField::Bead b;
+        CWaterField::CBead b;
         b.x = x - s.dirY * l.side * s.r;
         b.y = y + s.dirX * l.side * s.r;
         b.r = s.r * l.size * fade * (1.0f - 0.35f * (p - l.q));
@@ -146,7 +146,7 @@ void DrawStreak(WaterField& f, const Streak& s, int frame) {
         mx = s.dirX;
         my = s.dirY;
     }
-    WaterField::Bead head;
+    CWaterField::CBead head;
     head.x = hx;
     head.y = hy;
     head.r = s.r * (0.45f + 0.55f * grow) * fade;
@@ -164,7 +164,7 @@ void DrawStreak(WaterField& f, const Streak& s, int frame) {
 
 // Shades a water field into straight-alpha texels: translucent body, darker
 // rim where the surface tilts, bright highlight from a light above-left.
-ImageRgba ShadeWater(const WaterField& f) {
+CImageRgba ShadeWater(const CWaterField& f) {
     const float lx = -0.45f, ly = -0.6f, lz = 0.66f;  // light, normalised below
     const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
     const float Lx = lx / ll, Ly = ly / ll, Lz = lz / ll;
@@ -174,12 +174,12 @@ ImageRgba ShadeWater(const WaterField& f) {
     hy /= hl;
     hz /= hl;
 
-    ImageRgba img(f.W(), f.H());
+    CImageRgba img(f.W(), f.H());
     const float base[3] = {196.0f, 210.0f, 224.0f};
     const float rimColour[3] = {96.0f, 112.0f, 132.0f};
     for (int y = 0; y < f.H(); ++y) {
         for (int x = 0; x < f.W(); ++x) {
-            Rgba8& o = img.At(x, y);
+            CRgba8& o = img.At(x, y);
             const float c = f.Cover(x, y);
             if (c <= 0.0f) {
                 // Water colour under zero alpha keeps filtered edges from going dark.
@@ -212,24 +212,24 @@ ImageRgba ShadeWater(const WaterField& f) {
     return img;
 }
 
-std::vector<ImageRgba> MovingFrames() {
-    Rng rng(0xD21221E5A11ull);
-    const std::vector<Streak> big = MakeStreaks(rng, 24, 2.6f, 5.8f, 150.0f, 280.0f, 6, 14);
-    const std::vector<Streak> small = MakeStreaks(rng, 130, 0.7f, 1.8f, 6.0f, 30.0f, 0, 0);
-    std::vector<ImageRgba> frames;
+std::vector<CImageRgba> MovingFrames() {
+    CRng rng(0xD21221E5A11ull);
+    const std::vector<CStreak> big = MakeStreaks(rng, 24, 2.6f, 5.8f, 150.0f, 280.0f, 6, 14);
+    const std::vector<CStreak> small = MakeStreaks(rng, 130, 0.7f, 1.8f, 6.0f, 30.0f, 0, 0);
+    std::vector<CImageRgba> frames;
     for (int i = 0; i < kFrames; ++i) {
-        WaterField f(kSize, kSize, true);
-        for (const Streak& s : small) DrawStreak(f, s, i);
-        for (const Streak& s : big) DrawStreak(f, s, i);
+        CWaterField f(kSize, kSize, true);
+        for (const CStreak& s : small) DrawStreak(f, s, i);
+        for (const CStreak& s : big) DrawStreak(f, s, i);
         frames.push_back(ShadeWater(f));
     }
     return frames;
 }
 
-std::vector<Bead> MakeBeads(Rng& rng) {
-    std::vector<Bead> beads;
+std::vector<CBead> MakeBeads(CRng& rng) {
+    std::vector<CBead> beads;
     for (int i = 0; i < 460; ++i) {
-        Bead b;
+        CBead b;
         b.shape.x = float(rng.Range(0, kSize));
         b.shape.y = float(rng.Range(0, kSize));
         // About a sixth of the beads are already there at frame 0.
@@ -250,7 +250,7 @@ std::vector<Bead> MakeBeads(Rng& rng) {
     }
     // A few drops that keep collecting water and end up large, sagging down.
     for (int i = 0; i < 14; ++i) {
-        Bead b;
+        CBead b;
         b.shape.x = float(rng.Range(0, kSize));
         b.shape.y = float(rng.Range(0, kSize));
         b.born = 2 + rng.Below(10);
@@ -270,16 +270,16 @@ std::vector<Bead> MakeBeads(Rng& rng) {
     return beads;
 }
 
-std::vector<ImageRgba> StoppedFrames() {
-    Rng rng(0x57A7D20BEADull);
-    const std::vector<Bead> beads = MakeBeads(rng);
-    std::vector<ImageRgba> frames;
+std::vector<CImageRgba> StoppedFrames() {
+    CRng rng(0x57A7D20BEADull);
+    const std::vector<CBead> beads = MakeBeads(rng);
+    std::vector<CImageRgba> frames;
     for (int i = 0; i < kFrames; ++i) {
-        std::vector<WaterField::Bead> live;
-        for (const Bead& b : beads) {
+        std::vector<CWaterField::CBead> live;
+        for (const CBead& b : beads) {
             if (b.born > i) continue;
             const float t = std::min(1.0f, float(i - b.born + 1) / b.growFrames);
-            WaterField::Bead s = b.shape;
+            CWaterField::CBead s = b.shape;
             s.r = b.finalR * (0.45f + 0.55f * t);
             live.push_back(s);
         }
@@ -297,7 +297,7 @@ std::vector<ImageRgba> StoppedFrames() {
                 }
             }
         }
-        WaterField f(kSize, kSize, true);
+        CWaterField f(kSize, kSize, true);
         for (size_t k = 0; k < live.size(); ++k) {
             if (!gone[k]) f.AddBead(live[k]);
         }
@@ -312,7 +312,7 @@ std::string FrameName(const char* prefix, int i) {
     return buf;
 }
 
-bool WriteTexture(const std::string& dir, const std::string& name, const ImageRgba& img, size_t expected) {
+bool WriteTexture(const std::string& dir, const std::string& name, const CImageRgba& img, size_t expected) {
     const std::vector<uint8_t> bytes = dzx::EncodeTextureBmp(img);
     if (bytes.size() != expected) {
         std::fprintf(stderr, "texgen: %s would be %zu bytes, expected %zu\n", name.c_str(), bytes.size(), expected);
@@ -335,15 +335,15 @@ int main(int argc, char** argv) {
     }
 
     bool ok = true;
-    const std::vector<ImageRgba> moving = MovingFrames();
-    const std::vector<ImageRgba> stopped = StoppedFrames();
+    const std::vector<CImageRgba> moving = MovingFrames();
+    const std::vector<CImageRgba> stopped = StoppedFrames();
     for (int i = 0; i < kFrames; ++i) {
         ok = WriteTexture(dir, FrameName("DX9VCRainMoving", i), moving[size_t(i)], kDx9Bytes) && ok;
         ok = WriteTexture(dir, FrameName("DX9VCRainStopped", i), stopped[size_t(i)], kDx9Bytes) && ok;
     }
 
     // DX 10 draws its own rain; these only need to exist and be invisible.
-    const ImageRgba blank(4, 4);
+    const CImageRgba blank(4, 4);
     for (int i = 0; i < kFrames; ++i) {
         ok = WriteTexture(dir, FrameName("VCRainMoving", i), blank, kDx10Bytes) && ok;
         ok = WriteTexture(dir, FrameName("VCRainStopped", i), blank, kDx10Bytes) && ok;

@@ -73,7 +73,7 @@ void CBackgroundDialog::PaintBackground(CDC& dc, const CRect& rcClient)
             // The picture is always shrunk onto the dialog; the default
             // stretch mode ANDs the dropped pixels together and speckles the
             // rain, so drop them instead.
-            ::SetStretchBltMode(scaled.m_hDC, COLORONCOLOR);
+            scaled.SetStretchBltMode(COLORONCOLOR);
             scaled.StretchBlt(0, 0, W, H, &mem, 0, 0, w, h, SRCCOPY);
             m_sizeStretched = CSize(W, H);
         }

@@ -16,12 +16,8 @@ COffscreenDC::COffscreenDC(CDC* pDC) : m_pDC(pDC)
             DeleteDC();
         }
     }
-    if (!m_bMemDC) {
-        m_hDC = pDC->m_hDC;
-        m_hAttribDC = pDC->m_hAttribDC;
-        m_bPrinting = pDC->m_bPrinting;
-        m_bOwnsDC = false;
-    }
+    if (!m_bMemDC)
+        AttachBorrowed(*pDC);
     FillSolidRect(m_rect, pDC->GetBkColor());
 }
 
@@ -34,7 +30,6 @@ COffscreenDC::~COffscreenDC()
         RestoreSelections();
     } else {
         // Borrowed handles: put back what was selected, never release them.
-        RestoreSelections();
-        m_hDC = m_hAttribDC = nullptr;
+        Detach();
     }
 }

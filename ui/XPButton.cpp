@@ -64,10 +64,11 @@ void CXPButton::DrawFace(CDC& dc, const CRect& rcItem, UINT nState, const CStrin
     COffscreenDC mem(&dc);
     CRect rc = rcItem;
 
-    // The fresh memory DC's white brush fills the outline's inside.
-    m_hOldPen = mem.SelectObject(&m_penBoundary);
-    mem.RoundRect(rc, CPoint(10, 10));
-    mem.SelectObject(m_hOldPen);
+    {
+        // The fresh memory DC's white brush fills the outline's inside.
+        CSelectObject pen(mem, m_penBoundary);
+        mem.RoundRect(rc, CPoint(10, 10));
+    }
 
     m_bFocus = (nState & ODS_FOCUS) != 0;
     m_bActive = (nState & (ODS_FOCUS | ODS_SELECTED | ODS_DEFAULT)) != 0;
@@ -104,20 +105,16 @@ void CXPButton::DrawFrame(CDC& dc, const CRect& rc)
     CPen* pRight = bFocusSet ? &m_penFocusRight : &m_penHoverRight;
     CPen* pBottom = bFocusSet ? &m_penFocusBottom : &m_penHoverBottom;
 
+    auto line = [&dc](CPen& pen, int x1, int y1, int x2, int y2) {
+        CSelectObject selected(dc, pen);
+        dc.MoveTo(x1, y1);
+        dc.LineTo(x2, y2);
+    };
     CPoint ptOld = dc.GetCurrentPosition();
-    m_hOldPen = dc.SelectObject(pLeft);
-    dc.MoveTo(rc.left, rc.bottom - 3);
-    dc.LineTo(rc.left, rc.top + 2);
-    dc.SelectObject(pRight);
-    dc.MoveTo(rc.right - 1, rc.bottom - 3);
-    dc.LineTo(rc.right - 1, rc.top + 2);
-    dc.SelectObject(pTop);
-    dc.MoveTo(rc.left + 2, rc.top);
-    dc.LineTo(rc.right - 2, rc.top);
-    dc.SelectObject(pBottom);
-    dc.MoveTo(rc.left + 2, rc.bottom);
-    dc.LineTo(rc.right - 2, rc.bottom);
-    dc.SelectObject(m_hOldPen);
+    line(*pLeft, rc.left, rc.bottom - 3, rc.left, rc.top + 2);
+    line(*pRight, rc.right - 1, rc.bottom - 3, rc.right - 1, rc.top + 2);
+    line(*pTop, rc.left + 2, rc.top, rc.right - 2, rc.top);
+    line(*pBottom, rc.left + 2, rc.bottom, rc.right - 2, rc.bottom);
     dc.MoveTo(ptOld.x, ptOld.y);
 }
 

@@ -50,7 +50,6 @@ private:
     CPen m_penFocusTop;
     CPen m_penFocusRight;
     CPen m_penFocusBottom;
-    HGDIOBJ m_hOldPen = nullptr;
     BOOL m_bHover = FALSE;
     BOOL m_bTracking = FALSE;
     BOOL m_bFocus = FALSE;

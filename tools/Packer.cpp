@@ -5,13 +5,9 @@
 //     Reads the archive back from the end of FILE, inflates every entry and
 //     prints "index name uncompressed compressed offset"; exits non-zero on any
 //     inconsistency.
-//
-// Archive layout (integers u32 little-endian, offsets absolute in the file):
-//   zlib stream per entry, back to back right after the host image;
-//   per entry: offset, uncompressed size, compressed size, name, name length;
-//   entry count, "4.0", "!KVX_INSTALLER!".
-//
-// Define DRIZZLEX_PACKER_NO_MAIN to reuse BuildArchive/ParseArchive elsewhere.
+// The archive itself is written by CArchiveWriter (archive/ArchiveWriter.h).
+#include "archive/ArchiveWriter.h"
+
 #include <zlib.h>
 
 #include <sys/stat.h>
@@ -25,123 +21,47 @@
 #include <string>
 #include <vector>
 
-namespace drizzlex_archive {
+namespace {
 
-const char kVersion[] = "4.0";
-const char kMarker[] = "!KVX_INSTALLER!";
-constexpr size_t kVersionLen = sizeof kVersion - 1;
-constexpr size_t kMarkerLen = sizeof kMarker - 1;
-constexpr size_t kTrailerLen = 4 + kVersionLen + kMarkerLen;
+using CEntry = CArchiveWriter::CEntry;
 
-struct Entry {
-    std::string name;
-    std::vector<uint8_t> data;
-};
+const size_t kVersionLen = sizeof CArchiveWriter::kVersion - 1;
+const size_t kMarkerLen = sizeof CArchiveWriter::kMarker - 1;
 
-struct Record {
+struct CRecord {
     std::string name;
     uint32_t offset = 0;
     uint32_t size = 0;        // uncompressed
     uint32_t compressed = 0;
 };
 
-// Payload names in archive order; the installer addresses entries by index.
-std::vector<std::string> PayloadNames() {
-    std::vector<std::string> names;
-    char buf[64];
-    for (int i = 0; i < 16; ++i) {
-        std::snprintf(buf, sizeof buf, "DX9VCRainMoving%04d.bmp", i);
-        names.push_back(buf);
-    }
-    for (int i = 0; i < 16; ++i) {
-        std::snprintf(buf, sizeof buf, "DX9VCRainStopped%04d.bmp", i);
-        names.push_back(buf);
-    }
-    names.push_back("VCRainError.txt");
-    for (int i = 0; i < 16; ++i) {
-        std::snprintf(buf, sizeof buf, "VCRainMoving%04d.bmp", i);
-        names.push_back(buf);
-    }
-    for (int i = 0; i < 16; ++i) {
-        std::snprintf(buf, sizeof buf, "VCRainStopped%04d.bmp", i);
-        names.push_back(buf);
-    }
-    return names;
-}
-
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, uint64_t v) {
-    if (v > 0xFFFFFFFFull) throw std::runtime_error("archive value does not fit in 32 bits");
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
 uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
-    const uint8_t none = 0;  // zlib wants a valid pointer even for empty input
-    uLongf len = compressBound(uLong(in.size()));
-    std::vector<uint8_t> out(len);
-    const int rc = compress2(out.data(), &len, in.empty() ? &none : in.data(), uLong(in.size()), Z_DEFAULT_COMPRESSION);
-    if (rc != Z_OK) throw std::runtime_error("zlib compress2 failed: " + std::to_string(rc));
-    out.resize(len);
-    return out;
-}
-
-}  // namespace
-
-// Bytes to append behind a host image of hostSize bytes.
-std::vector<uint8_t> BuildArchive(const std::vector<Entry>& entries, uint64_t hostSize) {
-    std::vector<uint8_t> out;
-    std::vector<Record> records;
-    for (const Entry& e : entries) {
-        if (e.name.empty() || e.name.find_first_of("/\\") != std::string::npos) {
-            throw std::runtime_error("bad entry name '" + e.name + "'");
-        }
-        const std::vector<uint8_t> z = Deflate(e.data);
-        const uint64_t offset = hostSize + out.size();
-        if (offset + z.size() > 0xFFFFFFFFull || e.data.size() > 0xFFFFFFFFull) {
-            throw std::runtime_error("archive grows past 4 GiB at " + e.name);
-        }
-        records.push_back({e.name, uint32_t(offset), uint32_t(e.data.size()), uint32_t(z.size())});
-        out.insert(out.end(), z.begin(), z.end());
-    }
-    for (const Record& r : records) {
-        PutU32(out, r.offset);
-        PutU32(out, r.size);
-        PutU32(out, r.compressed);
-        out.insert(out.end(), r.name.begin(), r.name.end());
-        PutU32(out, r.name.size());
-    }
-    PutU32(out, records.size());
-    out.insert(out.end(), kVersion, kVersion + kVersionLen);
-    out.insert(out.end(), kMarker, kMarker + kMarkerLen);
-    return out;
-}
-
 bool HasArchive(const std::vector<uint8_t>& file) {
-    return file.size() >= kTrailerLen &&
-           std::memcmp(&file[file.size() - kMarkerLen], kMarker, kMarkerLen) == 0;
+    return file.size() >= CArchiveWriter::kTrailerLength &&
+           std::memcmp(&file[file.size() - kMarkerLen], CArchiveWriter::kMarker, kMarkerLen) == 0;
 }
 
 // Reads the directory back from the end of file and inflates every entry.
-// Returns false with a reason on the first inconsistency.
-bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records, std::string& error) {
+// Returns false with a reason on the first inconsistency. The packer's own
+// check of what it wrote: the program's reader (CInstallerArchive) is Win32
+// and does not run on the build machine.
+bool ParseArchive(const std::vector<uint8_t>& file, std::vector<CRecord>& records, std::string& error) {
     records.clear();
     if (!HasArchive(file)) {
         error = "no archive marker at the end of the file";
         return false;
     }
     const size_t versionAt = file.size() - kMarkerLen - kVersionLen;
-    if (std::memcmp(&file[versionAt], kVersion, kVersionLen) != 0) {
+    if (std::memcmp(&file[versionAt], CArchiveWriter::kVersion, kVersionLen) != 0) {
         error = "unknown archive version";
         return false;
     }
     const uint32_t count = GetU32(file, versionAt - 4);
     size_t pos = versionAt - 4;  // records end here; walk them backwards
-    std::vector<Record> reversed;
+    std::vector<CRecord> reversed;
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t index = count - 1 - k;
         if (pos < 4) {
@@ -153,7 +73,7 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
             error = "bad name length " + std::to_string(nameLen) + " in record " + std::to_string(index);
             return false;
         }
-        Record r;
+        CRecord r;
         const size_t nameAt = pos - 4 - nameLen;
         r.name.assign(reinterpret_cast<const char*>(&file[nameAt]), nameLen);
         if (r.name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
@@ -171,7 +91,7 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
     // Entries lie back to back and end where the directory starts.
     const size_t directoryAt = pos;
     for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        const CRecord& r = records[i];
         const uint64_t end = uint64_t(r.offset) + r.compressed;
         const uint64_t expectedEnd = i + 1 < records.size() ? records[i + 1].offset : directoryAt;
         if (end != expectedEnd) {
@@ -197,14 +117,6 @@ bool ParseArchive(const std::vector<uint8_t>& file, std::vector<Record>& records
     return true;
 }
 
-}  // namespace drizzlex_archive
-
-#ifndef DRIZZLEX_PACKER_NO_MAIN
-
-namespace {
-
-using namespace drizzlex_archive;
-
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -227,7 +139,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
 int List(const std::string& path) {
     std::vector<uint8_t> file;
     std::string error;
-    std::vector<Record> records;
+    std::vector<CRecord> records;
     if (!ReadFile(path, file, error) || !ParseArchive(file, records, error)) {
         std::fprintf(stderr, "packer: %s: %s\n", path.c_str(), error.c_str());
         return 1;
@@ -251,9 +163,9 @@ int Pack(const std::string& hostPath, const std::string& payloadDir, const std::
                      hostPath.c_str());
         return 1;
     }
-    std::vector<Entry> entries;
-    for (const std::string& name : PayloadNames()) {
-        Entry e;
+    std::vector<CEntry> entries;
+    for (const std::string& name : CArchiveWriter::PayloadNames()) {
+        CEntry e;
         e.name = name;
         if (!ReadFile(payloadDir + "/" + name, e.data, error)) {
             std::fprintf(stderr, "packer: missing payload file: %s\n", error.c_str());
@@ -263,14 +175,14 @@ int Pack(const std::string& hostPath, const std::string& payloadDir, const std::
     }
 
     try {
-        const std::vector<uint8_t> archive = BuildArchive(entries, image.size());
+        const std::vector<uint8_t> archive = CArchiveWriter::Build(entries, image.size());
         image.insert(image.end(), archive.begin(), archive.end());
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "packer: %s\n", ex.what());
         return 1;
     }
     // Read our own output back before anyone ships it.
-    std::vector<Record> records;
+    std::vector<CRecord> records;
     if (!ParseArchive(image, records, error) || records.size() != entries.size()) {
         std::fprintf(stderr, "packer: self-check failed: %s\n", error.c_str());
         return 1;
@@ -305,5 +217,3 @@ int main(int argc, char** argv) {
                  "       packer --list FILE\n");
     return 2;
 }
-
-#endif  // DRIZZLEX_PACKER_NO_MAIN

@@ -1,6 +1,6 @@
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
-#include "platform/ProgramPath.h"
+#include "framework/ProgramPath.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>

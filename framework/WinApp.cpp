@@ -1,6 +1,7 @@
 #include "framework/WinApp.h"
 #include "framework/FileException.h"
 #include "framework/FrameworkHook.h"
+#include "framework/ProgramPath.h"
 #include "framework/Wnd.h"
 #include <cstdlib>
 #include <exception>
@@ -19,18 +20,7 @@ CWinApp::CWinApp()
     s_pPreviousApp = s_pApp;
     s_pApp = this;
     m_hInstance = ::GetModuleHandleA(nullptr);
-    char path[MAX_PATH] = {0};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    CString name(path);
-    int slash = name.GetLength() - 1;
-    while (slash >= 0 && name.GetAt(slash) != '\\' && name.GetAt(slash) != '/')
-        --slash;
-    name = name.Mid(slash + 1);
-    int dot = -1;
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name.GetAt(i) == '.')
-            dot = i;
-    m_strAppName = dot > 0 ? name.Left(dot) : name;
+    m_strAppName = GetProgramTitle();
     m_pszAppName = m_strAppName;
 }
 

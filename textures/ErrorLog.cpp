@@ -1,4 +1,4 @@
-#include "platform/ProgramPath.h"
+#include "framework/ProgramPath.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
@@ -17,8 +17,9 @@ CString EnglishDate(const SYSTEMTIME& time)
     return text;
 }
 
-// The running program's full path, without any "Varnelix.exe" in it.
-CString ProgramFolder()
+// The running program's full path with every "Varnelix.exe" taken out:
+// its folder under the usual name, the whole path under any other.
+CString ProgramPathWithoutVarnelixExe()
 {
     CString path = GetProgramFilePath();
     path.Replace("Varnelix.exe", "");
@@ -62,7 +63,7 @@ void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
             CString line;
             line.Format("\n\t\t\tCREATED %s\n", EnglishDate(now).GetString());
             WriteText(log, line);
-            line.Format("This file executed in: %s\n", ProgramFolder().GetString());
+            line.Format("This file executed in: %s\n", ProgramPathWithoutVarnelixExe().GetString());
             WriteText(log, line);
             line.Format("Path to FS X: %s\n\n", m_strFsxPath.GetString());
             WriteText(log, line);

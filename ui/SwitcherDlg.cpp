@@ -1,6 +1,6 @@
 #include "ui/SwitcherDlg.h"
 #include "platform/AbsolutePath.h"
-#include "platform/ProgramPath.h"
+#include "framework/ProgramPath.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
 #include "ui/DialogSwitchObserver.h"

@@ -6,3 +6,6 @@
 CString GetProgramFilePath();
 // The folder of the running program, with its trailing backslash.
 CString GetProgramFolder();
+// The program's file name without its folder and its last extension
+// ("Varnelix" for ...\Varnelix.exe).
+CString GetProgramTitle();

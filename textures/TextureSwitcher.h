@@ -65,7 +65,7 @@ public:
     static CString FileErrorCauseText(int nCause);
 
 protected:
-    // Every existence check of a switch, in one place: FileExists (Part 3.1).
+    // Every existence check of a switch, in one place: FileExists.
     virtual bool IsThere(const CString& strPath) const;
 
 private:

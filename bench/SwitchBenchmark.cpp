@@ -677,6 +677,7 @@ struct CBench
     CString strExe;
     CString strMinimalExe;
     CString strRoot;
+    std::vector<CEntryInfo> entries; // the sets point into it
     CSets sets;
     std::vector<COtherFile> others;
     std::set<std::string> otherNames;
@@ -778,7 +779,8 @@ CBench SetUpBench(const CString& strExe, const CString& strMinimalExe)
     CBench bench;
     bench.strExe = strExe;
     bench.strMinimalExe = strMinimalExe;
-    bench.sets = InflateSets(strExe, LoadDirectory(strExe));
+    bench.entries = LoadDirectory(strExe);
+    bench.sets = InflateSets(strExe, bench.entries);
     bench.others = OtherFiles();
     for (const COtherFile& file : bench.others)
         bench.otherNames.insert(file.strName.GetString());
@@ -821,6 +823,7 @@ std::vector<CRoundTimes> RunRounds(CBench& bench, std::vector<double>& setGrowth
         // Each round starts one item further on, so no item always follows the same one.
         for (size_t j = 0; j < items.size(); ++j) {
             const CItem& item = items[(j + static_cast<size_t>(nRound)) % items.size()];
+            std::fprintf(stderr, "%s\n", item.name.c_str());
             times[item.name] = item.run();
         }
         CheckRoundStates(states);
@@ -920,7 +923,9 @@ int main(int argc, char** argv)
     const CString strExe = argc > 1 ? CString(argv[1]) : CString(DRZ_VARNELIX_EXE);
     const CString strMinimalExe = argc > 2 ? CString(argv[2]) : CString(DRZ_MINIMAL_EXE);
 
+    std::fprintf(stderr, "setting up\n");
     CBench bench = SetUpBench(strExe, strMinimalExe);
+    std::fprintf(stderr, "set up\n");
     s_hHook = ::SetWindowsHookExA(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
     if (!s_hHook)
         Fail("cannot hook window creation");

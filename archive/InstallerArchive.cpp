@@ -255,9 +255,11 @@ int CInstallerArchive::BeginSession()
     int nResult = ARC_OPEN_ERROR;
     try {
         nResult = ReadDirectory(GetArchivePath());
-    } catch (const CFileException&) {
-        // Left to the first call, which reads the file again and meets the error there.
+    } catch (const CFileException& e) {
+        // Raised by the first call instead, where reading the file would have met it.
         ResetDirectory();
+        m_sessionError = e;
+        m_bSessionError = true;
         return ARC_OPEN_ERROR;
     }
     if (nResult != ARC_OK)
@@ -269,6 +271,7 @@ int CInstallerArchive::BeginSession()
 
 void CInstallerArchive::EndSession()
 {
+    m_bSessionError = false;
     if (!m_session.IsOpen())
         return;
     try {
@@ -283,6 +286,10 @@ CFile* CInstallerArchive::OpenForCall(CFile& own, int& nResult)
     nResult = ARC_OK;
     if (m_session.IsOpen())
         return &m_session;
+    if (m_bSessionError) {
+        m_bSessionError = false;
+        throw CFileException(m_sessionError);
+    }
     nResult = ReadDirectory(GetArchivePath());
     if (nResult != ARC_OK)
         return nullptr;

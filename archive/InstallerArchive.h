@@ -51,7 +51,8 @@ public:
     // on each call, which gives the same results while the file is
     // unchanged. A session that cannot start leaves each call to read and
     // open the file itself, so every failure is still reported by the call
-    // that meets it. Returns what ReadDirectory returned, or ARC_REOPEN_ERROR.
+    // that meets it (a file error met while beginning is raised by the first
+    // call). Returns what ReadDirectory returned, or ARC_REOPEN_ERROR.
     int BeginSession();
     void EndSession();
     bool InSession() const { return m_session.IsOpen(); }
@@ -134,4 +135,7 @@ private:
 
     std::vector<BYTE>* m_pMemoryOut = nullptr; // set while InflateNamed runs
     CFile m_session; // open while a session runs
+    // A file error met when the session began, for the first call to raise.
+    bool m_bSessionError = false;
+    CFileException m_sessionError;
 };

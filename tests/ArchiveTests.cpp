@@ -850,7 +850,8 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
 
 TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
 {
-    const std::string large = NoisyBytes(50000, 4);
+    // Four writes of the extraction's 64 KB steps.
+    const std::string large = NoisyBytes(4 * CInstallerArchive::BUFFER_SIZE - 1000, 4);
     std::string damaged = Deflated(large);
     damaged.back() ^= 0x01; // the Adler-32
     CArchiveImage image;
@@ -870,7 +871,7 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
     {
         SCOPED_TRACE("a full disk in the middle of the entry");
         s_strFailAt = (m_strOut + "good.bin.drz-part").GetString();
-        s_nWritesLeft = 5;
+        s_nWritesLeft = 2;
         const FileOpHook pfnOld = SetFileOpHook(&FailAWrite);
         try {
             m_archive->ExtractMatching(m_strOut, "good", nullptr, 0);

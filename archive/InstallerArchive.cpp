@@ -131,7 +131,7 @@ bool IsDotsOnly(const CString& str, int nFirst, int nEnd)
 
 } // namespace
 
-CInstallerArchive::CInstallerArchive() : m_zstream()
+CInstallerArchive::CInstallerArchive() : m_zstream(), m_inBuffer(BUFFER_SIZE), m_outBuffer(BUFFER_SIZE)
 {
     m_strArchivePath = GetProgramFilePath();
 }
@@ -249,6 +249,57 @@ bool CInstallerArchive::IsSafeEntryName(const CString& strName)
     return true;
 }
 
+int CInstallerArchive::BeginSession()
+{
+    EndSession();
+    int nResult = ARC_OPEN_ERROR;
+    try {
+        nResult = ReadDirectory(GetArchivePath());
+    } catch (const CFileException& e) {
+        // Raised by the first call instead, where reading the file would have met it.
+        ResetDirectory();
+        m_sessionError = e;
+        m_bSessionError = true;
+        return ARC_OPEN_ERROR;
+    }
+    if (nResult != ARC_OK)
+        return nResult;
+    if (!m_session.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
+        return ARC_REOPEN_ERROR;
+    return ARC_OK;
+}
+
+void CInstallerArchive::EndSession()
+{
+    m_bSessionError = false;
+    if (!m_session.IsOpen())
+        return;
+    try {
+        m_session.Close();
+    } catch (const CFileException&) {
+        // Only ever read: a failed close loses nothing. It runs in destructors too.
+    }
+}
+
+CFile* CInstallerArchive::OpenForCall(CFile& own, int& nResult)
+{
+    nResult = ARC_OK;
+    if (m_session.IsOpen())
+        return &m_session;
+    if (m_bSessionError) {
+        m_bSessionError = false;
+        throw CFileException(m_sessionError);
+    }
+    nResult = ReadDirectory(GetArchivePath());
+    if (nResult != ARC_OK)
+        return nullptr;
+    if (!own.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone)) {
+        nResult = ARC_REOPEN_ERROR;
+        return nullptr;
+    }
+    return &own;
+}
+
 int CInstallerArchive::ExtractMatching(CString strDestFolder, CString strPattern, ArchiveCallback pfnCallback,
                                        UINT_PTR nUserData)
 {
@@ -272,15 +323,14 @@ int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern,
     AddTrailingBackslash(strDestFolder);
     nWritten = 0;
     int nFailures = 0;
-    const int nRead = ReadDirectory(GetArchivePath());
-    if (nRead != ARC_OK)
-        return nRead;
-
+    int nOpened = ARC_OK;
+    CFile own;
+    CFile* pArchive = OpenForCall(own, nOpened);
+    if (!pArchive)
+        return nOpened;
+    CFile& archive = *pArchive;
     m_pfnCallback = pfnCallback;
     m_nUserData = nUserData;
-    CFile archive;
-    if (!archive.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
-        return ARC_REOPEN_ERROR;
 
     for (int i = m_nEntryCount - 1; i >= 0; --i) {
         const CString& strEntryName = m_entries[i].GetName();
@@ -296,25 +346,26 @@ int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern,
             ++nFailures;
         }
     }
-    archive.Close();
+    if (own.IsOpen())
+        own.Close();
     return nFailures > 0 ? ARC_WRITE_ERROR : ARC_OK;
 }
 
 int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& bytes)
 {
     bytes.clear();
-    const int nRead = ReadDirectory(GetArchivePath());
-    if (nRead != ARC_OK)
-        return nRead;
+    int nOpened = ARC_OK;
+    CFile own;
+    CFile* pArchive = OpenForCall(own, nOpened);
+    if (!pArchive)
+        return nOpened;
     int nIndex = m_nEntryCount - 1;
     while (nIndex >= 0 && m_entries[nIndex].GetName() != strName)
         --nIndex;
     if (nIndex < 0)
         return ARC_WRITE_ERROR;
 
-    CFile archive;
-    if (!archive.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone))
-        return ARC_REOPEN_ERROR;
+    CFile& archive = *pArchive;
     int nResult = Z_ERRNO;
     {
         // No notifications: this is a look at the archive, not an extraction.
@@ -322,7 +373,8 @@ int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& b
         const CScopedValue<std::vector<BYTE>*> memory(m_pMemoryOut, &bytes);
         nResult = InflateEntry(archive, nullptr, nIndex);
     }
-    archive.Close();
+    if (own.IsOpen())
+        own.Close();
     if (!IsComplete(nResult, nIndex)) {
         bytes.clear();
         return ARC_WRITE_ERROR;
@@ -412,9 +464,9 @@ int CInstallerArchive::InflateEntry(CFile& archive, CFile* pOutput, int nIndex)
     m_zstream.zalloc = Z_NULL;
     m_zstream.zfree = Z_NULL;
     m_zstream.opaque = Z_NULL;
-    m_zstream.next_in = m_inBuffer;
+    m_zstream.next_in = m_inBuffer.data();
     m_zstream.avail_in = 0;
-    m_zstream.next_out = m_outBuffer;
+    m_zstream.next_out = m_outBuffer.data();
     m_zstream.avail_out = BUFFER_SIZE;
     m_nCurrentCompressedSize = entry.GetCompressedSize();
 
@@ -452,8 +504,8 @@ int CInstallerArchive::InflateEntry(CFile& archive, CFile* pOutput, int nIndex)
 UINT CInstallerArchive::FillInput(CFile& archive)
 {
     if (m_zstream.avail_in == 0) {
-        m_zstream.next_in = m_inBuffer;
-        m_zstream.avail_in = archive.Read(m_inBuffer, BUFFER_SIZE);
+        m_zstream.next_in = m_inBuffer.data();
+        m_zstream.avail_in = archive.Read(m_inBuffer.data(), BUFFER_SIZE);
     }
     return m_zstream.avail_in;
 }
@@ -465,11 +517,11 @@ UINT CInstallerArchive::FlushOutput(CFile* pOutput)
         return 0;
     if (pOutput) {
         BeforeFileOp("write", pOutput->GetFilePath());
-        pOutput->Write(m_outBuffer, n);
+        pOutput->Write(m_outBuffer.data(), n);
     } else if (m_pMemoryOut) {
-        m_pMemoryOut->insert(m_pMemoryOut->end(), m_outBuffer, m_outBuffer + n);
+        m_pMemoryOut->insert(m_pMemoryOut->end(), m_outBuffer.begin(), m_outBuffer.begin() + n);
     }
-    m_zstream.next_out = m_outBuffer;
+    m_zstream.next_out = m_outBuffer.data();
     m_zstream.avail_out = BUFFER_SIZE;
     return n;
 }

@@ -21,7 +21,9 @@ public:
     enum {
         MAX_ENTRIES = 3000,
         MAX_NAME_LENGTH = 1000,
-        BUFFER_SIZE = 4096,
+        // One read and one write per 64 KB: under Wine every call is a round
+        // trip to the server, and a DX 9 texture then takes six of each.
+        BUFFER_SIZE = 65536,
     };
 
     CInstallerArchive();
@@ -42,6 +44,18 @@ public:
     void SetArchivePath(const CString& strPath) { m_strArchivePath = strPath; }
     int GetEntryCount() const { return m_nEntryCount; }
     const CArchiveEntry& GetEntry(int nIndex) const { return m_entries[nIndex]; }
+
+    // Reads the directory and opens the archive once for a run of
+    // extractions (one switch): until EndSession, extraction calls use that
+    // directory and that open file instead of reading and opening it again
+    // on each call, which gives the same results while the file is
+    // unchanged. A session that cannot start leaves each call to read and
+    // open the file itself, so every failure is still reported by the call
+    // that meets it (a file error met while beginning is raised by the first
+    // call). Returns what ReadDirectory returned, or ARC_REOPEN_ERROR.
+    int BeginSession();
+    void EndSession();
+    bool InSession() const { return m_session.IsOpen(); }
 
     // Re-reads the directory, then extracts every entry whose name contains
     // strPattern (case-sensitive; "" matches all), last entry first, into
@@ -99,8 +113,9 @@ protected:
     int m_nEntryCount = 0;
     ArchiveCallback m_pfnCallback = nullptr;
     UINT_PTR m_nUserData = 0;
-    BYTE m_inBuffer[BUFFER_SIZE];
-    BYTE m_outBuffer[BUFFER_SIZE];
+    // On the heap, allocated once with the object: no allocation per entry.
+    std::vector<BYTE> m_inBuffer;
+    std::vector<BYTE> m_outBuffer;
     UINT32 m_nCurrentCompressedSize = 0;
 
 private:
@@ -114,5 +129,13 @@ private:
     // Whether the stream just inflated ended properly at the entry's size.
     bool IsComplete(int nInflateResult, int nIndex) const;
 
+    // The directory (in m_entries) and the open archive file of a session;
+    // null when the call must read and open the file itself.
+    CFile* OpenForCall(CFile& own, int& nResult);
+
     std::vector<BYTE>* m_pMemoryOut = nullptr; // set while InflateNamed runs
+    CFile m_session; // open while a session runs
+    // A file error met when the session began, for the first call to raise.
+    bool m_bSessionError = false;
+    CFileException m_sessionError;
 };

@@ -1,3 +1,4 @@
+#include "archive/ArchiveSession.h"
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
 #include "tests/ArchiveFixture.h"
@@ -438,6 +439,57 @@ TEST_F(ArchiveTest, ExtractsMatchingEntriesLastFirst)
     }
 }
 
+TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
+{
+    const CString strArchive = UseArchive(PackerArchive(ShippedShapeFiles(), "MZ host"));
+    const CString strElsewhere = m_dir / "gone.bin";
+    // The calls of a switch, each answered from the file as it was read at the session's start.
+    const auto extractAll = [&](const CString& strDest) {
+        std::vector<BYTE> bytes;
+        const std::vector<int> results = {
+            m_archive->ExtractMatching(strDest, "VCRainMoving0003.bmp", &CEventLog::Callback, m_log.UserData()),
+            m_archive->ExtractNamed(strDest, "VCRainStopped0015.bmp", &CEventLog::Callback, m_log.UserData()),
+            m_archive->ExtractNamed(strDest, "no such entry", nullptr, 0),
+            m_archive->InflateNamed("DX9VCRainMoving0001.bmp", bytes),
+        };
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "pixels of DX9VCRainMoving0001.bmp");
+        return results;
+    };
+    const std::vector<int> expected = {ARC_OK, ARC_OK, ARC_WRITE_ERROR, ARC_OK};
+
+    const CString strWithout = MakeFolder(m_dir / "without");
+    EXPECT_EQ(extractAll(strWithout), expected);
+    const std::vector<std::string> eventsWithout = m_log.FileEvents();
+    m_log.events.clear();
+
+    const CString strWith = MakeFolder(m_dir / "with");
+    {
+        CArchiveSession session(*m_archive);
+        EXPECT_EQ(session.GetResult(), ARC_OK);
+        EXPECT_TRUE(m_archive->InSession());
+        // Pointed elsewhere, the calls still use the directory and the file of the session.
+        m_archive->SetArchivePath(strElsewhere);
+        EXPECT_EQ(extractAll(strWith), expected);
+    }
+    EXPECT_FALSE(m_archive->InSession());
+    EXPECT_EQ(m_log.FileEvents(), eventsWithout);
+    EXPECT_EQ(ListFolder(strWith), ListFolder(strWithout));
+    for (const std::string& name : ListFolder(strWithout))
+        EXPECT_EQ(ReadBytes(strWith + name.c_str()), ReadBytes(strWithout + name.c_str())) << name;
+
+    // Once it has ended, each call reads the file again, and meets its absence.
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", nullptr, 0), ARC_OPEN_ERROR);
+    // A session that cannot start leaves every call to fail as it would alone.
+    {
+        CArchiveSession session(*m_archive);
+        EXPECT_EQ(session.GetResult(), ARC_OPEN_ERROR);
+        EXPECT_FALSE(m_archive->InSession());
+        EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", nullptr, 0), ARC_OPEN_ERROR);
+    }
+    m_archive->SetArchivePath(strArchive);
+    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "VCRainError.txt", nullptr, 0), ARC_OK);
+}
+
 TEST_F(ArchiveTest, EmptyPatternExtractsEveryEntry)
 {
     const auto files = ShippedShapeFiles();
@@ -604,7 +656,7 @@ TEST_F(ArchiveTest, DamagedStreamFailsItsEntryAndLeavesNoFile)
 TEST_F(ArchiveTest, InflationStopsAtTheRecordedSize)
 {
     // A megabyte of zeros deflates to about a kilobyte: without the stop
-    // every 4096 bytes of output would be another inflate step and event.
+    // every buffer of output (64 KB) would be another inflate step and event.
     CArchiveImage image;
     image.AddStream("bomb.bin", Deflated(std::string(1 << 20, '\0')), 10);
     UseArchive(image.Bytes());
@@ -663,11 +715,15 @@ TEST_F(ArchiveTest, ProgressRisesBelowHundredForALargeEntryOnly)
             percents.push_back(e.nPercent);
         }
     }
-    EXPECT_GT(percents.size(), 50u);
+    // One step per buffer of input or output (64 KB): noise of 350000 bytes
+    // takes at least five, and the last one comes at most one buffer of
+    // input before the stream's end.
+    const size_t nBuffer = CInstallerArchive::BUFFER_SIZE;
+    EXPECT_GE(percents.size(), large.size() / nBuffer);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GE(percents.front(), 0);
     EXPECT_LT(percents.back(), 100);
-    EXPECT_GT(percents.back(), 90);
+    EXPECT_GE(percents.back(), static_cast<int>((large.size() - nBuffer) * 100 / large.size()));
 }
 
 // ---------------------------------------------------------------- the texture payload
@@ -794,7 +850,8 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
 
 TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
 {
-    const std::string large = NoisyBytes(50000, 4);
+    // Four writes of the extraction's 64 KB steps.
+    const std::string large = NoisyBytes(4 * CInstallerArchive::BUFFER_SIZE - 1000, 4);
     std::string damaged = Deflated(large);
     damaged.back() ^= 0x01; // the Adler-32
     CArchiveImage image;
@@ -814,7 +871,7 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
     {
         SCOPED_TRACE("a full disk in the middle of the entry");
         s_strFailAt = (m_strOut + "good.bin.drz-part").GetString();
-        s_nWritesLeft = 5;
+        s_nWritesLeft = 2;
         const FileOpHook pfnOld = SetFileOpHook(&FailAWrite);
         try {
             m_archive->ExtractMatching(m_strOut, "good", nullptr, 0);

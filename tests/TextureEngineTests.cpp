@@ -386,7 +386,8 @@ TEST(Dx9EngineTest, AFileErrorWhileWritingGivesTheTextureBack)
     const CString strPartial = sim.Texture("DX9VCRainStopped0003.bmp") + kPartial;
     int nWrites = 0;
     CFileOpScope scope([&](const std::string& op, const std::string& path) {
-        if (op == "write" && path == strPartial.GetString() && ++nWrites == 40)
+        // The third of six 64 KB writes: in the middle of the texture.
+        if (op == "write" && path == strPartial.GetString() && ++nWrites == 3)
             throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, path.c_str());
     });
     const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
@@ -577,7 +578,7 @@ TEST(Dx10EngineTest, AMissingEntryIsNoSuccess)
 TEST(Dx10EngineTest, AFileErrorEndsTheRunAndTheTextureKeepsWhatItHeld)
 {
     // A full disk at the first write, or in the middle of a large texture.
-    for (int nWrite : {1, 20}) {
+    for (int nWrite : {1, 3}) { // of four 64 KB writes
         SCOPED_TRACE(nWrite);
         CSimFolder sim;
         sim.FillDx9();

@@ -267,6 +267,10 @@ TEST(TexturePathsTest, NamesAndFolders)
     EXPECT_FALSE(FileExists(dir / "VCRainMoving0001.bmp"));
     ::CreateDirectoryA(dir / "Texture", nullptr);
     EXPECT_TRUE(FileExists(dir / "Texture")) << "a find-first-file search finds folders too";
+    // Names are answered by an attribute query, patterns still by a search.
+    EXPECT_TRUE(FileExists(dir / "VCRain*.bmp"));
+    EXPECT_TRUE(FileExists(dir / "VCRainMoving000?.bmp"));
+    EXPECT_FALSE(FileExists(dir / "*.bak"));
 }
 
 TEST(FileErrorCauseTextTest, OneTextPerCauseAndCauseOneForTheRest)

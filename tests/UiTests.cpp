@@ -342,6 +342,28 @@ TEST_F(ProgressTest, RedrawsOnlyWhenTheBarWidthChangesOrAfterAResize)
     EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "same width, but the size changed";
 }
 
+TEST_F(ProgressTest, WithoutPaintingAtOnceAStepWaitsForTheNextPaintPass)
+{
+    m_bar.SetRange(0, 16);
+    m_bar.SetPos(0);
+    m_bar.UpdateWindow();
+    m_bar.SetPaintAtOnce(FALSE);
+    const int paints = m_bar.m_nPaints;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(m_bar.StepIt(), k - 1);
+    EXPECT_GT(m_bar.GetLastBarWidth(), 0) << "the new width is known";
+    EXPECT_EQ(m_bar.m_nPaints, paints) << "marked, not painted";
+    EXPECT_TRUE(::GetUpdateRect(m_bar.m_hWnd, nullptr, FALSE));
+    // One pass draws the three steps at once, as the dialog's pump does.
+    ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(m_bar.m_nPaints, paints + 1);
+    EXPECT_EQ(m_bar.GetLabel(), Percent(3 * 100 / 16));
+
+    m_bar.SetPaintAtOnce(TRUE);
+    m_bar.StepIt();
+    EXPECT_EQ(m_bar.m_nPaints, paints + 2) << "painting at once again";
+}
+
 TEST_F(ProgressTest, EmptyRangePaintsNothingAndSettlesTheRepaint)
 {
     const struct

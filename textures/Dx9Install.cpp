@@ -44,15 +44,20 @@ bool CSwitcherDlg::FormatTextureToDx9(const CString& strBaseName, const CString&
 void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData)
 {
     // Keeps the dialog painted and the bar moving while files are written.
-    // Events come every 4 KB inflated and every entry, far more often than a
+    // Events come every 64 KB inflated and every entry, far more often than a
     // screen can show, and each pass over the queue (and each repaint it
     // brings) costs a round trip to the system: the queue is emptied at most
     // every few milliseconds, which still answers the user at once.
     CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
     const DWORD dwNow = pDlg ? pDlg->m_clock() : 0;
     if (!pDlg || dwNow - pDlg->m_dwLastPump >= kPumpIntervalMs) {
-        if (pDlg)
+        if (pDlg) {
             pDlg->m_dwLastPump = dwNow;
+            // One paint pass for everything marked since the last one: the
+            // bar and the status strip together, before the queue is emptied.
+            if (::IsWindow(pDlg->m_hWnd))
+                pDlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);

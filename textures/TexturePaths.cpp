@@ -1,5 +1,6 @@
 #include "textures/TexturePaths.h"
 #include "framework/FileFind.h"
+#include <cstring>
 
 namespace {
 CString NumberedName(const char* pszPrefix, int i)
@@ -32,6 +33,11 @@ CString AddBackslash(const CString& strPath)
 
 bool FileExists(const CString& strPath)
 {
+    // A name without wildcards gets the same answer from an attribute query:
+    // one call to the system where a search and its close take four under
+    // Wine. Only a search matches wildcards.
+    if (!std::strpbrk(strPath.GetString(), "*?"))
+        return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
     CFileFind finder;
     bool found = finder.FindFile(strPath) != FALSE;
     finder.Close();

@@ -1,4 +1,5 @@
 #include "textures/TextureSwitcher.h"
+#include "archive/ArchiveSession.h"
 #include "platform/FileOpSeam.h"
 #include "textures/BackupGuard.h"
 #include "textures/TextureFiles.h"
@@ -104,6 +105,8 @@ CTextureSwitcher::ETextureSet CTextureSwitcher::Scan()
 
 SSwitchOutcome CTextureSwitcher::InstallDx9()
 {
+    // The directory read and the archive opened once for the 32 extractions.
+    const CArchiveSession session(m_archive);
     SSwitchOutcome outcome;
     bool bAllFormatted = true;
     for (int i = 0; i < kTexturePairs && bAllFormatted; ++i) {
@@ -190,6 +193,7 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
 
 SSwitchOutcome CTextureSwitcher::RestoreDx10()
 {
+    const CArchiveSession session(m_archive);
     SSwitchOutcome outcome;
     bool bAllRestored = true;
     const CString* pCurrent = nullptr;

@@ -64,7 +64,7 @@ int CPercentProgressCtrl::SetPos(int nPos)
     int nBarWidth = TruncToInt(Fraction() * static_cast<double>(rc.right - rc.left));
     if (nBarWidth != m_nBarWidth) {
         m_nBarWidth = nBarWidth;
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (m_bPaintAtOnce ? RDW_UPDATENOW : 0));
     }
     return nOldPos;
 }

@@ -19,6 +19,10 @@ public:
     int StepIt() { return SetPos(m_nPos + m_nStepSize); }
     // Returns the previous step.
     int SetStep(int nStep);
+    // TRUE (the default): a SetPos that moves the bar repaints it before it
+    // returns. FALSE: it only marks the bar, which is then drawn with the
+    // next paint pass over the window, together with whatever else changed.
+    void SetPaintAtOnce(BOOL bAtOnce) { m_bPaintAtOnce = bAtOnce; }
 
     int GetPos() const { return m_nPos; }
     // The bar's width at the last redraw SetPos asked for; -1 when unknown.
@@ -48,6 +52,7 @@ private:
     CString m_strText;
     BOOL m_bShowText = TRUE;
     int m_nBarWidth = -1;
+    BOOL m_bPaintAtOnce = TRUE;
     COLORREF m_crBarClr;
     COLORREF m_crBgClr;
     COLORREF m_crTextClr;

@@ -226,10 +226,16 @@ void CSwitcherDlg::BeginSwitch()
 {
     m_nStage = STAGE_SWITCHING;
     ReadyProgressBar();
+    // From here the bar is drawn with the status line in the extraction's
+    // paint passes (OnExtractProgress), at most one pump interval late.
+    m_progress.SetPaintAtOnce(FALSE);
 }
 
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
 {
+    // The last step is shown too, as a bar that paints at once would have shown it.
+    m_progress.UpdateWindow();
+    m_progress.SetPaintAtOnce(TRUE);
     m_progress.ShowWindow(SW_HIDE);
     m_status.ShowWindow(SW_HIDE);
     if (bSucceeded)

@@ -1,5 +1,6 @@
 #include "app/SwitcherApp.h"
 #include "app/SimPathDlg.h"
+#include "platform/Paths.h"
 #include "platform/RegistryAccess.h"
 #include "textures/TexturePaths.h"
 #include "ui/SplashPicture.h"
@@ -8,21 +9,12 @@
 namespace {
 const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
 const char kFsxPathValue[] = "SetupPath";
-const int kFsxVersion = 10;
-const COLORREF kDialogBkColour = RGB(219, 238, 254);
-const COLORREF kDialogTextColour = RGB(0, 33, 66);
 const char kCannotProceed[] = "Drizzlex cannot proceed!";
 const char kNoPathChosen[] = "The path to Microsoft Flight Simulator X could not be found.\n"
                              "No path was selected from the \"Browse\" menu!";
 const char kNoTextureFolder[] = "The path selected does not contain a Texture folder for Flight Simulator X.\n\n"
                                 "Reinstallation of FS X may be necessary.";
 } // namespace
-
-bool IsExistingFolder(const CString& strPath)
-{
-    DWORD attr = ::GetFileAttributesA(strPath);
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 BOOL CSwitcherApp::InitInstance()
 {
@@ -37,14 +29,14 @@ BOOL CSwitcherApp::InitInstance()
     }
 
     CSwitcherDlg dlg;
-    SetDialogBkColor(kDialogBkColour, kDialogTextColour);
+    SetDialogBkColor(CSwitcherDlg::kDialogBkColour, CSwitcherDlg::kTextColour);
 
-    m_strFsxPath = dlg.FindSimFolder(kFsxKey, kFsxPathValue, kFsxVersion);
-    bool found = m_strFsxPath != kNoStringFound && IsExistingFolder(TextureFolderOf(m_strFsxPath));
+    m_strFsxPath = dlg.FindSimFolder(kFsxKey, kFsxPathValue, CSwitcherDlg::FSX_VERSION);
+    bool found = m_strFsxPath != kNoStringFound && FolderExists(TextureFolderOf(m_strFsxPath));
     if (!found && !AskForSimFolder(dlg))
         return TRUE; // no main window: the program ends
 
-    dlg.m_strItemName = "RE Dovu Vovuzuri";
+    dlg.m_strItemName = CSwitcherDlg::kItemName;
     dlg.SetSimFolder(m_strFsxPath);
     m_pMainWnd = &dlg;
     RunMainDialog(dlg);
@@ -61,7 +53,7 @@ bool CSwitcherApp::AskForSimFolder(CSwitcherDlg& dlg)
     }
     // Used for this run only; nothing goes back to the registry.
     m_strFsxPath = AddBackslash(chosen);
-    if (!IsExistingFolder(TextureFolderOf(m_strFsxPath))) {
+    if (!FolderExists(TextureFolderOf(m_strFsxPath))) {
         ReportStartupFailure(dlg, kNoTextureFolder);
         return false;
     }

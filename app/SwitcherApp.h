@@ -24,5 +24,3 @@ protected:
     virtual INT_PTR RunMainDialog(CSwitcherDlg& dlg);
 };
 
-// True when the path names an existing folder (not a file).
-bool IsExistingFolder(const CString& strPath);

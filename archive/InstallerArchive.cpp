@@ -1,6 +1,7 @@
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
 #include "framework/ProgramPath.h"
+#include "platform/Paths.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -148,7 +149,6 @@ void CInstallerArchive::ResetDirectory()
 int CInstallerArchive::ReadDirectory(const CString& strPath)
 {
     ResetDirectory();
-    m_nSearchPos = 0;
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
         return ARC_OPEN_ERROR;
@@ -173,7 +173,6 @@ int CInstallerArchive::ParseDirectory(CFile& file)
             break;
         }
     }
-    m_nSearchPos = k ? static_cast<int>(k) : static_cast<int>(nWindow);
     if (k == 0)
         return ARC_BAD_TRAILER;
 
@@ -221,12 +220,6 @@ int CInstallerArchive::ParseDirectory(CFile& file)
     }
     m_nEntryCount = nCount;
     return ARC_OK;
-}
-
-void CInstallerArchive::AddTrailingBackslash(CString& strPath)
-{
-    if (strPath.IsEmpty() || strPath.GetAt(strPath.GetLength() - 1) != '\\')
-        strPath += '\\';
 }
 
 bool CInstallerArchive::IsSafeEntryName(const CString& strName)
@@ -320,7 +313,7 @@ int CInstallerArchive::ExtractNamed(CString strDestFolder, CString strName, Arch
 int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern, bool bExactName,
                                ArchiveCallback pfnCallback, UINT_PTR nUserData, int& nWritten)
 {
-    AddTrailingBackslash(strDestFolder);
+    strDestFolder = AddBackslash(strDestFolder);
     nWritten = 0;
     int nFailures = 0;
     int nOpened = ARC_OK;

@@ -81,8 +81,6 @@ public:
     static const char* PartialSuffix() { return ".drz-part"; }
     static CString PartialPathOf(const CString& strPath) { return strPath + PartialSuffix(); }
 
-    // Appends a backslash unless the path already ends in one.
-    static void AddTrailingBackslash(CString& strPath);
     // True when the name stays inside the folder it is extracted to.
     static bool IsSafeEntryName(const CString& strName);
 
@@ -107,7 +105,6 @@ protected:
     UINT GetPercentDone() const;
 
     z_stream m_zstream;
-    int m_nSearchPos = 0;
     CString m_strArchivePath;
     CArchiveEntry m_entries[MAX_ENTRIES];
     int m_nEntryCount = 0;

@@ -88,7 +88,6 @@ protected:
     int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
     void OnPaint() { Default(); }
     void OnTimer(UINT_PTR) { Default(); }
-    void OnSysCommand(UINT, LPARAM) { Default(); }
     // Answers with the program-wide dialog colours where they are set.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     LRESULT DispatchCtlColor(WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,4 @@
 #include "platform/RegistryAccess.h"
-#include "framework/FileFind.h"
 #include <cstring>
 
 const char* const kNoStringFound = "No string found";
@@ -50,12 +49,4 @@ BOOL CRegistryAccess::SetDWordValue(HKEY hRoot, const CString& strSubKey, const 
         return FALSE;
     return ::RegSetValueExA(key.m_hKey, strValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
                             sizeof(dwValue)) == ERROR_SUCCESS;
-}
-
-BOOL CRegistryAccess::PathExists(const CString& strPath) const
-{
-    CFileFind finder;
-    BOOL found = finder.FindFile(strPath);
-    finder.Close();
-    return found;
 }

@@ -1,8 +1,7 @@
 #pragma once
 #include "framework/String.h"
 
-// Registry reads and writes, and the path-exists test. Stateless: any
-// instance serves. Failures are answered in-band, never reported.
+// Registry reads and writes. Stateless: any instance serves. Failures are answered in-band, never reported.
 class CRegistryAccess
 {
 public:
@@ -12,8 +11,6 @@ public:
     CString GetStringValue(HKEY hRoot, const CString& strSubKey, const CString& strValueName) const;
     // TRUE when the DWORD was written; the key is created when missing.
     BOOL SetDWordValue(HKEY hRoot, const CString& strSubKey, const CString& strValueName, DWORD dwValue) const;
-    // TRUE when a directory search finds the path (wildcards honoured; a folder counts).
-    BOOL PathExists(const CString& strPath) const;
 };
 
 // The exact text that registry and simulator look-ups answer when they find nothing.

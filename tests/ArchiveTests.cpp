@@ -1,6 +1,7 @@
 #include "archive/ArchiveSession.h"
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
+#include "platform/Paths.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace {
 std::vector<std::string> ListFolder(const CString& strFolder)
 {
     std::vector<std::string> names;
-    CString strPattern = strFolder;
-    CInstallerArchive::AddTrailingBackslash(strPattern);
+    const CString strPattern = AddBackslash(strFolder);
     WIN32_FIND_DATAA data;
     HANDLE h = ::FindFirstFileA(strPattern + "*", &data);
     if (h == INVALID_HANDLE_VALUE)
@@ -33,9 +33,7 @@ std::vector<std::string> ListFolder(const CString& strFolder)
 CString MakeFolder(const CString& strPath)
 {
     ::CreateDirectoryA(strPath, nullptr);
-    CString strFolder = strPath;
-    CInstallerArchive::AddTrailingBackslash(strFolder);
-    return strFolder;
+    return AddBackslash(strPath);
 }
 
 // The 65 files the program carries, with small stand-in contents.
@@ -359,19 +357,6 @@ TEST(ArchivePercentTest, MeasuresConsumedInputAgainstTheStreamSize)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.consumed << " of " << c.size);
         EXPECT_EQ(probe->Percent(c.consumed, c.size), c.percent);
-    }
-}
-
-TEST(ArchivePathTest, AddsOneTrailingBackslash)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"C:\\FSX", "C:\\FSX\\"}, {"C:\\FSX\\", "C:\\FSX\\"}, {"", "\\"}, {"a/", "a/\\"}};
-    for (const auto& c : cases) {
-        CString path(c.in);
-        CInstallerArchive::AddTrailingBackslash(path);
-        EXPECT_EQ(path, c.out) << c.in;
     }
 }
 

@@ -66,13 +66,3 @@ TEST_F(RegistryAccessTest, DWordWrite)
     // A key path that cannot be created gives FALSE.
     EXPECT_FALSE(m_reg.SetDWordValue(HKEY_CURRENT_USER, "\\\\bad\\\\", "LoadBehavior", 88));
 }
-
-TEST_F(RegistryAccessTest, PathExists)
-{
-    CTempFolder dir;
-    WriteBytes(dir / "controls.dll", "x");
-    EXPECT_TRUE(m_reg.PathExists(dir / "controls.dll"));
-    EXPECT_TRUE(m_reg.PathExists(dir.Path().Left(dir.Path().GetLength() - 1))) << "a folder counts";
-    EXPECT_TRUE(m_reg.PathExists(dir / "*.dll"));
-    EXPECT_FALSE(m_reg.PathExists(dir / "instruct.ico"));
-}

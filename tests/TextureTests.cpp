@@ -249,28 +249,8 @@ TEST(TexturePathsTest, NamesAndFolders)
     EXPECT_EQ(g_strStopped[10], "VCRainStopped0010");
     EXPECT_EQ(g_strStopped[15], "VCRainStopped0015");
 
-    struct Case
-    {
-        const char* path;
-        const char* withBackslash;
-    } cases[] = {
-        {"D:\\FSX", "D:\\FSX\\"}, {"D:\\FSX\\", "D:\\FSX\\"}, {"", "\\"}, {"D:\\FSX\\\\", "D:\\FSX\\\\"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(AddBackslash(c.path), c.withBackslash) << c.path;
     EXPECT_EQ(TextureFolderOf("D:\\FSX"), "D:\\FSX\\Texture\\");
     EXPECT_EQ(TextureFolderOf("D:\\FSX\\"), "D:\\FSX\\Texture\\");
-
-    CTempFolder dir;
-    WriteBytes(dir / "VCRainMoving0000.bmp", "x");
-    EXPECT_TRUE(FileExists(dir / "VCRainMoving0000.bmp"));
-    EXPECT_FALSE(FileExists(dir / "VCRainMoving0001.bmp"));
-    ::CreateDirectoryA(dir / "Texture", nullptr);
-    EXPECT_TRUE(FileExists(dir / "Texture")) << "a find-first-file search finds folders too";
-    // Names are answered by an attribute query, patterns still by a search.
-    EXPECT_TRUE(FileExists(dir / "VCRain*.bmp"));
-    EXPECT_TRUE(FileExists(dir / "VCRainMoving000?.bmp"));
-    EXPECT_FALSE(FileExists(dir / "*.bak"));
 }
 
 TEST(FileErrorCauseTextTest, OneTextPerCauseAndCauseOneForTheRest)

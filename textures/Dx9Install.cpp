@@ -76,22 +76,3 @@ void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData
         strText = "Installing " + (strName.GetLength() > 100 ? strName.Right(100) : strName);
     pDlg->ShowStatusText(strText);
 }
-
-void CSwitcherDlg::ShowStatusText(const CString& strText)
-{
-    if (!m_status.IsWindowVisible()) {
-        m_status.SetWindowText(strText);
-        m_status.ShowWindow(SW_SHOW);
-        return;
-    }
-    // The line is transparent: the picture behind it must be drawn again
-    // before the new text, or the old text shows through. Marking that strip
-    // does what hiding and showing the line would; picture and text are
-    // painted with the next pass over the message queue, once for any
-    // number of texts.
-    m_status.SetTextForNextPaint(strText);
-    RECT rc;
-    ::GetWindowRect(m_status.m_hWnd, &rc);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}

@@ -1,6 +1,4 @@
 #include "textures/TexturePaths.h"
-#include "framework/FileFind.h"
-#include <cstring>
 
 namespace {
 CString NumberedName(const char* pszPrefix, int i)
@@ -23,26 +21,6 @@ CString NumberedName(const char* pszPrefix, int i)
 
 const CString g_strMoving[kTexturePairs] = DRZ_SIXTEEN("VCRainMoving");
 const CString g_strStopped[kTexturePairs] = DRZ_SIXTEEN("VCRainStopped");
-
-CString AddBackslash(const CString& strPath)
-{
-    if (!strPath.IsEmpty() && strPath.GetAt(strPath.GetLength() - 1) == '\\')
-        return strPath;
-    return strPath + "\\";
-}
-
-bool FileExists(const CString& strPath)
-{
-    // A name without wildcards gets the same answer from an attribute query:
-    // one call to the system where a search and its close take four under
-    // Wine. Only a search matches wildcards.
-    if (!std::strpbrk(strPath.GetString(), "*?"))
-        return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
-    CFileFind finder;
-    bool found = finder.FindFile(strPath) != FALSE;
-    finder.Close();
-    return found;
-}
 
 CString TextureFolderOf(const CString& strSimFolder)
 {

@@ -101,7 +101,7 @@ int CTextureRepair::DeletePartialFiles()
 int CTextureRepair::RepairTexture(const CString& strBaseName)
 {
     const CTextureFiles files(m_strFolder, strBaseName);
-    if (!FileExists(files.Backup()))
+    if (!PathExists(files.Backup()))
         return 0;
     // A folder of that name was never a backup of ours: left alone (a DX 9
     // switch stops at it and names it).
@@ -109,7 +109,7 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
 
-    if (!FileExists(files.Texture())) {
+    if (!PathExists(files.Texture())) {
         // The switch stopped while the texture lived only in its backup.
         if (::MoveFileA(files.Backup(), files.Texture())) {
             Log("Repair: %s was missing; its backup %s was moved back to its name.\n",

@@ -13,7 +13,7 @@ CTextureSwitcher::CTextureSwitcher(CInstallerArchive& archive, const CString& st
 
 bool CTextureSwitcher::IsThere(const CString& strPath) const
 {
-    return FileExists(strPath);
+    return PathExists(strPath);
 }
 
 void CTextureSwitcher::OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData)

@@ -64,7 +64,7 @@ public:
     static CString FileErrorCauseText(int nCause);
 
 protected:
-    // Every existence check of a switch, in one place: FileExists.
+    // Every existence check of a switch, in one place: PathExists.
     virtual bool IsThere(const CString& strPath) const;
 
 private:

@@ -64,7 +64,7 @@ int CSplashPicture::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     CenterWindow();
-    SetTimer(1, 750, nullptr);
+    SetTimer(kTimerId, kShowPeriodMs, nullptr);
     return 0;
 }
 

@@ -7,6 +7,10 @@
 class CSplashPicture : public CWnd
 {
 public:
+    // Its one timer: the picture goes at the first tick.
+    static const UINT_PTR kTimerId = 1;
+    static const UINT kShowPeriodMs = 750;
+
     CSplashPicture();
     ~CSplashPicture() override;
 

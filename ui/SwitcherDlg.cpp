@@ -1,5 +1,5 @@
 #include "ui/SwitcherDlg.h"
-#include "platform/AbsolutePath.h"
+#include "platform/Paths.h"
 #include "framework/ProgramPath.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
@@ -8,9 +8,9 @@
 
 namespace {
 
-const COLORREF kTextColour = RGB(0, 33, 66);
 const COLORREF kBarColour = RGB(61, 76, 126);
-const UINT_PTR kStageTimer = 1;
+// Written at every start for the simulator's aircraft loader.
+const DWORD kLoadBehavior = 88;
 
 const char kLoadBehaviorKey[] = "Software\\Classes\\KVX.installer\\FS9.Aircraft";
 const char kFs9Key[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
@@ -28,7 +28,6 @@ BEGIN_MESSAGE_MAP(CSwitcherDlg, CBackgroundDialog)
     ON_WM_QUERYDRAGICON()
     ON_WM_TIMER()
     ON_WM_CTLCOLOR()
-    ON_WM_SYSCOMMAND()
     ON_BN_CLICKED(IDC_DX10, OnDx10)
     ON_BN_CLICKED(IDC_DX9, OnDx9)
 END_MESSAGE_MAP()
@@ -61,13 +60,13 @@ CString CSwitcherDlg::FindSimFolder(const CString& strKey, const CString& strVal
         return kNoStringFound;
     CString folder = AddBackslash(value);
     const char* marker = nullptr;
-    if (nVersion == 9)
+    if (nVersion == FS9_VERSION)
         marker = "instruct.ico";
-    else if (nVersion == 10)
+    else if (nVersion == FSX_VERSION)
         marker = "controls.dll";
     else
         return kNoStringFound;
-    if (m_registry.PathExists(folder + marker))
+    if (PathExists(folder + marker))
         return folder;
     return kNoStringFound;
 }
@@ -92,8 +91,8 @@ BOOL CSwitcherDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     // Neither answer is used: a failure here changes nothing for the user.
-    m_registry.SetDWordValue(HKEY_LOCAL_MACHINE, kLoadBehaviorKey, "LoadBehavior", 88);
-    FindSimFolder(kFs9Key, "EXE Path", 9);
+    m_registry.SetDWordValue(HKEY_LOCAL_MACHINE, kLoadBehaviorKey, "LoadBehavior", kLoadBehavior);
+    FindSimFolder(kFs9Key, "EXE Path", FS9_VERSION);
 
     SetBackgroundMode(BKMODE_STRETCH);
     SetBackgroundBitmap(IDB_BACKGROUND);
@@ -161,7 +160,7 @@ int CSwitcherDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CBackgroundDialog::OnCreate(lpCreateStruct) == -1)
         return -1;
     CSplashPicture::ShowSplashPicture(this);
-    SetTimer(kStageTimer, 1000, nullptr);
+    SetTimer(kStageTimerId, kStagePeriodMs, nullptr);
     return 0;
 }
 
@@ -213,6 +212,25 @@ void CSwitcherDlg::ShowTexts()
     UpdateData(FALSE);
 }
 
+void CSwitcherDlg::ShowStatusText(const CString& strText)
+{
+    if (!m_status.IsWindowVisible()) {
+        m_status.SetWindowText(strText);
+        m_status.ShowWindow(SW_SHOW);
+        return;
+    }
+    // The line is transparent: the picture behind it must be drawn again
+    // before the new text, or the old text shows through. Marking that strip
+    // does what hiding and showing the line would; picture and text are
+    // painted with the next pass over the message queue, once for any
+    // number of texts.
+    m_status.SetTextForNextPaint(strText);
+    RECT rc;
+    ::GetWindowRect(m_status.m_hWnd, &rc);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void CSwitcherDlg::ReadyProgressBar()
 {
     m_progress.ShowWindow(SW_SHOW);
@@ -239,9 +257,9 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
     m_progress.ShowWindow(SW_HIDE);
     m_status.ShowWindow(SW_HIDE);
     if (bSucceeded)
-        MessageBox(pszSuccess, "RE Dovu Vovuzuri", MB_OK | MB_ICONINFORMATION);
+        MessageBox(pszSuccess, kItemName, MB_OK | MB_ICONINFORMATION);
     else
-        MessageBox(pszFailure, "RE Dovu Vovuzuri", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(pszFailure, kItemName, MB_OK | MB_ICONEXCLAMATION);
     CBackgroundDialog::OnOK();
 }
 
@@ -265,11 +283,6 @@ HBRUSH CSwitcherDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
         return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
     }
     return CBackgroundDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-}
-
-void CSwitcherDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    CBackgroundDialog::OnSysCommand(nID, lParam);
 }
 
 void CSwitcherDlg::OnPaint()

@@ -23,6 +23,20 @@ public:
         STAGE_SWITCHING = 1954,
         STAGE_RESTORING = 100, // set by the DX 10 switch, read by nothing
     };
+    // The simulator versions FindSimFolder knows, by their marker files.
+    enum {
+        FS9_VERSION = 9,   // marked by instruct.ico
+        FSX_VERSION = 10,  // marked by controls.dll
+    };
+    // The item the texts name; also the caption of the result boxes.
+    static constexpr const char* kItemName = "RE Dovu Vovuzuri";
+    // The program's dialog colours: the statics drawn over the picture and
+    // every other dialog of the program use the same text colour.
+    static constexpr COLORREF kDialogBkColour = RGB(219, 238, 254);
+    static constexpr COLORREF kTextColour = RGB(0, 33, 66);
+    // The stage timer: one tick shows the welcome texts, the next runs the scan.
+    static const UINT_PTR kStageTimerId = 1;
+    static const UINT kStagePeriodMs = 1000;
 
     explicit CSwitcherDlg(CWnd* pParent = nullptr);
     ~CSwitcherDlg() override;
@@ -76,7 +90,6 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnTimer(UINT_PTR nIDEvent);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    void OnSysCommand(UINT nID, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -6,6 +6,8 @@
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
 #include "tests/OtherProcessLock.h"
+#include "tests/SimFolder.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
@@ -119,21 +121,12 @@ const SImage& Image()
     return im;
 }
 
-const std::string& Payload(const std::string& strName)
-{
-    static std::map<std::string, std::string> s_files;
-    auto it = s_files.find(strName);
-    if (it == s_files.end())
-        it = s_files.emplace(strName, ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName.c_str())).first;
-    return it->second;
-}
-
 // The image and its payload are what every archive test below compares with.
 #define REQUIRE_IMAGE()                                                                                 \
     do {                                                                                                \
         ASSERT_EQ(Image().error, "");                                                                   \
         for (const SRecord& r : Image().records)                                                        \
-            ASSERT_EQ(Payload(r.name).size(), r.size) << r.name << " in " DRZ_PAYLOAD_DIR;              \
+            ASSERT_EQ(PayloadBytes(r.name).size(), r.size) << r.name << " in " DRZ_PAYLOAD_DIR;              \
     } while (0)
 
 // One file that the tests damage in place: written once from the image,
@@ -390,7 +383,7 @@ private:
         // payload of the stream the entry points at, byte for byte.
         const SRecord* r = Image().AtOffset(e.GetDataOffset());
         const std::string bytes = ReadBytes(ev.strPath);
-        if (!r || bytes != Payload(r->name)) {
+        if (!r || bytes != PayloadBytes(r->name)) {
             ADD_FAILURE() << self->m_context << ": " << Describe(e) << " reported done, but its file ("
                           << bytes.size() << " bytes) is not "
                           << (r ? "the payload " + r->name : std::string("any payload"));
@@ -634,79 +627,8 @@ TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
 
 namespace {
 
-const char kResultCaption[] = "RE Dovu Vovuzuri";
 const char kDx9Failed[] = "Unable to format VC rain textures to DX 9";
 const char kDx9Succeeded[] = "All VC rain textures successfully formatted to DX 9";
-
-// Closes every message box of this thread as soon as a modal loop lets its
-// timer through, and keeps what each said.
-class CBoxRecorder
-{
-public:
-    struct SBox
-    {
-        std::string caption;
-        std::string text;
-    };
-
-    CBoxRecorder()
-    {
-        s_pActive = this;
-        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxRecorder::OnTick);
-    }
-    ~CBoxRecorder()
-    {
-        ::KillTimer(nullptr, m_nTimer);
-        s_pActive = nullptr;
-    }
-    CBoxRecorder(const CBoxRecorder&) = delete;
-    CBoxRecorder& operator=(const CBoxRecorder&) = delete;
-
-    std::vector<SBox> boxes;
-
-private:
-    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
-    {
-        char szClass[16] = {0};
-        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF))
-            return TRUE;
-        reinterpret_cast<CBoxRecorder*>(lParam)->boxes.push_back(
-            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString()});
-        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (s_pActive)
-            ::EnumThreadWindows(::GetCurrentThreadId(), &CBoxRecorder::CloseIfBox,
-                                reinterpret_cast<LPARAM>(s_pActive));
-    }
-
-    static CBoxRecorder* s_pActive;
-    UINT_PTR m_nTimer = 0;
-};
-CBoxRecorder* CBoxRecorder::s_pActive = nullptr;
-
-// A simulator folder with a Texture folder, inside a temporary folder.
-class CSim
-{
-public:
-    CSim()
-    {
-        ::CreateDirectoryA(m_dir / "FSX", nullptr);
-        m_strRoot = m_dir / "FSX\\";
-        ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
-    }
-    const CString& Root() const { return m_strRoot; }
-    CString Scratch(const char* pszName) const { return m_dir / pszName; }
-    CString Texture(const CString& strName) const { return m_strRoot + "Texture\\" + strName; }
-    CString Log() const { return m_strRoot + "VCRainError.txt"; }
-
-private:
-    CTempFolder m_dir;
-    CString m_strRoot;
-};
 
 // The 32 base names in the order a switch takes them.
 std::vector<CString> SwitchOrder()
@@ -717,45 +639,6 @@ std::vector<CString> SwitchOrder()
         order.push_back(g_strStopped[i]);
     }
     return order;
-}
-
-struct SRun
-{
-    INT_PTR nResult = 0;
-    bool bHeaderFlag = false;
-    std::vector<CBoxRecorder::SBox> boxes;
-};
-
-// Runs the main dialog on the folder; once its initialisation is over,
-// presses the button given, or cancels when it is 0. Every box is closed.
-SRun RunDialog(const CString& strRoot, int nButton, const CString& strArchive = DRZ_VARNELIX_EXE)
-{
-    SRun run;
-    CSwitcherDlg dlg;
-    dlg.SetSimFolder(strRoot);
-    dlg.m_strItemName = kResultCaption;
-    dlg.GetArchive().SetArchivePath(strArchive);
-    CBoxRecorder recorder;
-    {
-        CModalDriver driver(
-            [&]() {
-                // The flag is set as the initialisation returns.
-                if (!dlg.m_hWnd || !dlg.IsLogHeaderWritten())
-                    return false;
-                run.bHeaderFlag = true;
-                if (nButton)
-                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nButton)));
-                else
-                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-                return true;
-            });
-        run.nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finished());
-        EXPECT_FALSE(driver.TimedOut());
-    }
-    run.boxes = recorder.boxes;
-    return run;
 }
 
 // The title and header block a start writes, at the head of the log.
@@ -793,9 +676,8 @@ void RunFailingSwitch(EFailure mode, int nPos)
 {
     const std::vector<CString> order = SwitchOrder();
     const CString strBase = order[static_cast<size_t>(nPos)];
-    CSim sim;
-    for (const CString& strOther : order)
-        WriteBytes(sim.Texture(strOther + ".bmp"), Payload((strOther + ".bmp").GetString()));
+    CSimFolder sim;
+    sim.FillDx10();
     const CString strTexture = sim.Texture(strBase + ".bmp");
     const CString strBackup = sim.Texture(strBase + ".bak");
     const CString strExtracted = sim.Texture("DX9" + strBase + ".bmp");
@@ -835,13 +717,13 @@ void RunFailingSwitch(EFailure mode, int nPos)
     }
     }
 
-    const SRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
+    const SDialogRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
     pLock.reset();
 
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
-    const CBoxRecorder::SBox& verdict = run.boxes.back();
-    EXPECT_EQ(verdict.caption, kResultCaption);
+    const CBoxCloser::SBox& verdict = run.boxes.back();
+    EXPECT_EQ(verdict.caption, kTestItemName);
     const bool bFailed = verdict.text == kDx9Failed;
     if (!bFailed) {
         EXPECT_EQ(verdict.text, kDx9Succeeded);
@@ -862,8 +744,8 @@ void RunFailingSwitch(EFailure mode, int nPos)
             continue;
         }
         const std::string bytes = ReadBytes(strPath);
-        const bool bDx9 = bytes == Payload(("DX9" + strName).GetString());
-        const bool bBefore = bytes == Payload(strName.GetString());
+        const bool bDx9 = bytes == PayloadBytes(("DX9" + strName).GetString());
+        const bool bBefore = bytes == PayloadBytes(strName.GetString());
         ASSERT_TRUE(PathIsFile(strPath)) << strName.GetString() << " was lost";
         EXPECT_TRUE(bDx9 || bBefore) << strName.GetString() << " holds " << bytes.size() << " other bytes";
         if (!bFailed || q < static_cast<size_t>(nPos)) {
@@ -889,7 +771,7 @@ void RunFailingSwitch(EFailure mode, int nPos)
         if (mode == LEFTOVER_BACKUP && strPath == strBackup) {
             EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
         } else if (mode == READ_ONLY && strPath == strBackup) {
-            EXPECT_TRUE(ReadBytes(strPath) == Payload((strBase + ".bmp").GetString()));
+            EXPECT_TRUE(ReadBytes(strPath) == PayloadBytes((strBase + ".bmp").GetString()));
             EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
         } else if (mode == BLOCKED_EXTRACTION && strPath == strExtracted) {
             EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -973,7 +855,7 @@ TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CSim sim;
+        CSimFolder sim;
         std::string old;
         if (c.old == SMALL || c.old == READ_ONLY_LOG || c.old == HIDDEN || c.old == LOCKED_LOG ||
             c.old == OPEN_ELSEWHERE)
@@ -999,13 +881,13 @@ TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
             ASSERT_NE(hOther, INVALID_HANDLE_VALUE);
         }
 
-        const SRun run = RunDialog(sim.Root(), 0);
+        const SDialogRun run = RunDialog(sim.Root(), 0, DRZ_VARNELIX_EXE);
         if (hOther != INVALID_HANDLE_VALUE)
             ::CloseHandle(hOther);
         ::SetFileAttributesA(sim.Log(), c.old == FOLDER ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
 
         EXPECT_EQ(run.nResult, IDCANCEL);
-        EXPECT_TRUE(run.bHeaderFlag);
+        EXPECT_TRUE(run.bReady);
         if (c.old == FOLDER) {
             EXPECT_TRUE(::GetFileAttributesA(sim.Log()) & FILE_ATTRIBUTE_DIRECTORY);
             continue;
@@ -1144,14 +1026,14 @@ struct SKillStats
 
 // After a kill: every texture whole under its own name or its backup, and
 // nothing under a texture's name but a whole texture.
-void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& context)
+void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
     bool bOnlyInBackup = false, bBeside = false, bPartial = false, bDx9Named = false;
     std::set<std::string> known;
     for (const CString& strBase : SwitchOrder()) {
         const std::string base = strBase.GetString();
-        const std::string& dx10 = Payload(base + ".bmp");
-        const std::string& dx9 = Payload("DX9" + base + ".bmp");
+        const std::string& dx10 = PayloadBytes(base + ".bmp");
+        const std::string& dx9 = PayloadBytes("DX9" + base + ".bmp");
         const CString strTexture = sim.Texture(strBase + ".bmp");
         const CString strBackup = sim.Texture(strBase + ".bak");
         const bool bTexture = PathIsFile(strTexture);
@@ -1185,7 +1067,7 @@ void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& co
         } else if (known.count(name)) {
             // Only a complete file is ever moved to a DX9-named file's name.
             bDx9Named = true;
-            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == Payload(name)) << context << ": " << name;
+            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes(name)) << context << ": " << name;
         } else {
             ADD_FAILURE() << context << ": " << name << " is in the texture folder";
         }
@@ -1199,12 +1081,12 @@ void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& co
 
 // The next start: the repair, then a DX 9 switch that must succeed and leave
 // the 32 DX 9 textures and nothing else.
-void CheckNextStart(const CSim& sim, SKillStats& stats, const std::string& context)
+void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
     CInstallerArchive archive;
     archive.SetArchivePath(DRZ_VARNELIX_EXE);
     CQuietObserver observer;
-    const CString strFolder = sim.Texture("");
+    const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder, observer);
     stats.nRepairs += repair.Run();
     for (const CString& strBase : SwitchOrder()) {
@@ -1223,7 +1105,7 @@ void CheckNextStart(const CSim& sim, SKillStats& stats, const std::string& conte
             continue;
         ++nFiles;
         const bool bTexture = BaseNameIn(name) + ".bmp" == name;
-        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == Payload("DX9" + name))
+        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes("DX9" + name))
             << context << ": after the next DX 9 switch " << name;
     } while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
@@ -1236,15 +1118,14 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
 {
     REQUIRE_IMAGE();
     static int s_nEvent = 0;
-    CSim calibration;
-    for (const CString& strBase : SwitchOrder())
-        WriteBytes(calibration.Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+    CSimFolder calibration;
+    calibration.FillDx10();
 
     // One whole run first, listing every file operation of both switches.
     const CString strOps = calibration.Scratch("ops.txt");
     std::vector<SFileOp> ops;
     {
-        HANDLE hChild = StartSwitchChild(calibration.Texture(""), -1, "none", strOps);
+        HANDLE hChild = StartSwitchChild(calibration.TextureFolder(), -1, "none", strOps);
         ASSERT_NE(hChild, nullptr);
         ASSERT_EQ(::WaitForSingleObject(hChild, kPatientWaitMs), WAIT_OBJECT_0);
         DWORD dwExit = 99;
@@ -1311,7 +1192,7 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     struct SChild
     {
         size_t nStopAt;
-        std::unique_ptr<CSim> pSim;
+        std::unique_ptr<CSimFolder> pSim;
         HANDLE hStopped;
         HANDLE hProcess;
         std::string context;
@@ -1324,13 +1205,12 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     const DWORD dwStart = ::GetTickCount();
     while ((nNext < all.size() || !running.empty()) && !HasFatalFailure()) {
         while (nNext < all.size() && running.size() < kUnderWay) {
-            SChild child{all[nNext++], std::unique_ptr<CSim>(new CSim), nullptr, nullptr, std::string()};
+            SChild child{all[nNext++], std::unique_ptr<CSimFolder>(new CSimFolder), nullptr, nullptr, std::string()};
             std::ostringstream context;
             context << "killed before operation " << child.nStopAt << " (" << ops[child.nStopAt].op << " "
                     << ops[child.nStopAt].path.substr(ops[child.nStopAt].path.rfind('\\') + 1) << ")";
             child.context = context.str();
-            for (const CString& strBase : SwitchOrder())
-                WriteBytes(child.pSim->Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+            child.pSim->FillDx10();
             CString strEvent;
             strEvent.Format("drz_switch_stopped_%lu_%d", ::GetCurrentProcessId(), ++s_nEvent);
             child.hStopped = ::CreateEventA(nullptr, TRUE, FALSE, strEvent);

@@ -2,6 +2,7 @@
 #include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
 #include "textures/TexturePaths.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const char kBoxCaption[] = "RE Dovu Vovuzuri";
 
 std::string EnglishToday()
 {
@@ -51,61 +50,6 @@ std::string SystemText(DWORD dwError)
         ::LocalFree(text);
     return out;
 }
-
-// What a message box showed.
-struct SBox
-{
-    std::string caption;
-    std::string text;
-    std::string icon; // "information", "exclamation", "stop" or "other"
-};
-
-// Closes every message box of this thread as soon as a modal loop lets its
-// timer through, and records what each showed. Independent of the modal
-// driver, so boxes raised inside a driver step are closed too.
-class CBoxCloser
-{
-public:
-    CBoxCloser()
-    {
-        s_pActive = this;
-        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxCloser::OnTick);
-    }
-    ~CBoxCloser()
-    {
-        ::KillTimer(nullptr, m_nTimer);
-        s_pActive = nullptr;
-    }
-
-    std::vector<SBox> boxes;
-    // Called with each box while it is still up, before it is closed.
-    std::function<void(const SBox&)> onBox;
-
-private:
-    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
-    {
-        char cls[16] = {0};
-        ::GetClassNameA(hWnd, cls, sizeof(cls));
-        if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF) ||
-            !::GetDlgItem(hWnd, IDOK))
-            return TRUE;
-        CBoxCloser* self = reinterpret_cast<CBoxCloser*>(lParam);
-        self->boxes.push_back({WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), MessageBoxIcon(hWnd)});
-        if (self->onBox)
-            self->onBox(self->boxes.back());
-        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (s_pActive)
-            ::EnumThreadWindows(::GetCurrentThreadId(), CloseIfBox, reinterpret_cast<LPARAM>(s_pActive));
-    }
-
-    static CBoxCloser* s_pActive;
-    UINT_PTR m_nTimer = 0;
-};
-CBoxCloser* CBoxCloser::s_pActive = nullptr;
 
 // Records every text given to the main dialog's status line (control 1007),
 // at the moment it is given, and lets a test act at that moment.
@@ -163,68 +107,6 @@ private:
     CString m_strPath;
     HANDLE m_hPipe;
 };
-
-bool IsReady(CSwitcherDlg& dlg)
-{
-    // Initialisation pumps messages while it resets the log; it is over when the flag is set.
-    return dlg.m_hWnd && dlg.IsLogHeaderWritten();
-}
-
-void Click(CSwitcherDlg& dlg, int nID)
-{
-    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nID)));
-}
-
-CString ControlText(CSwitcherDlg& dlg, int nID)
-{
-    return WindowText(::GetDlgItem(dlg.m_hWnd, nID));
-}
-
-bool ControlVisible(CSwitcherDlg& dlg, int nID)
-{
-    return ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, nID)) != FALSE;
-}
-
-// A main dialog on the simulator folder and the payload archive.
-void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder)
-{
-    dlg.SetSimFolder(strSimFolder);
-    dlg.m_strItemName = kBoxCaption;
-    dlg.GetArchive().SetArchivePath(PayloadArchive());
-}
-
-// Runs the dialog and presses the button once it is ready; the switch
-// ends the dialog. Returns DoModal's result.
-INT_PTR RunSwitch(CSwitcherDlg& dlg, int nButton)
-{
-    CModalDriver driver(
-        [&]() {
-            if (!IsReady(dlg))
-                return false;
-            Click(dlg, nButton);
-            return true;
-        });
-    INT_PTR result = dlg.DoModal();
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_FALSE(driver.TimedOut());
-    return result;
-}
-
-// Runs the dialog, calls body once it is ready, then cancels it.
-void WithReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& body)
-{
-    CModalDriver driver(
-        [&]() {
-            if (!IsReady(dlg))
-                return false;
-            body();
-            ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-            return true;
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(driver.Finished());
-}
 
 std::string NotInFolder(const char* pszEntry)
 {
@@ -306,7 +188,7 @@ TEST(ErrorLogTest, StartWritesTitleAndHeaderOnceWithOneBackslashBeforeTheName)
         CSimFolder sim;
         const CString stored = bTrailing ? sim.Root() : sim.Root().Left(sim.Root().GetLength() - 1);
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, stored);
+        PrepareDialog(dlg, stored, PayloadArchive());
         const std::string dateBefore = EnglishToday();
         WithReadyDialog(dlg, [&]() {
             EXPECT_EQ(dlg.LogFilePath(), sim.Root() + "VCRainError.txt");
@@ -395,7 +277,7 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     // The test moves the dialog's clock itself: the pump throttle sees exactly these times.
     DWORD dwNow = 100000;
     dlg.SetClock([&dwNow]() { return dwNow; });
@@ -502,7 +384,7 @@ TEST(ScanTest, TheSizesOfAll32TexturesDecideTheOutcome)
         {kDx10Size, "VCRainStopped0009", 1, kDx10},
     };
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     sim.FillDx10();
 
     WithReadyDialog(dlg, [&]() {
@@ -547,7 +429,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
         sim.FillDx9();
         ::DeleteFileA(sim.Texture(c.missing));
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         int step = 0;
         size_t boxesAfterScan = 0;
@@ -590,7 +472,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
 
         // The restore that followed created the missing texture, and wrote no DX9-named file.
         ASSERT_EQ(closer.boxes.size(), 2u);
-        EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
         EXPECT_EQ(closer.boxes[1].icon, "information");
         EXPECT_TRUE(HoldsPayload(sim.Texture(c.missing), c.missing));
@@ -605,7 +487,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const CString appName = AfxGetApp()->m_pszAppName;
 
     // Action taken when the status line announces an entry.
@@ -619,7 +501,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     struct SOutcome
     {
         bool formatted;
-        std::vector<SBox> boxes;
+        std::vector<CBoxCloser::SBox> boxes;
         std::string logged;
     };
     auto format = [&](const CString& base) {
@@ -778,13 +660,13 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "from DX 10" : "again on DX 9");
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u);
-        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "information");
         EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -823,13 +705,13 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
         sim.FillDx10();
         ::DeleteFileA(sim.Texture(c.missing));
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u) << "only the final box: a missing texture is logged, not shown";
-        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "exclamation");
         EXPECT_EQ(dlg.GetProgress().GetPos(), c.steps);
@@ -857,7 +739,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     CBoxCloser closer;
     std::vector<std::string> installing;
     CStatusWatch watch([&](const std::string& text) {
@@ -868,7 +750,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     EXPECT_EQ(RunSwitch(dlg, IDC_DX10), IDOK);
 
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "information");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -898,19 +780,17 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CBoxCloser closer;
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
-        Click(dlg, IDC_DX10);
-        return true;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(RunReadyDialog(dlg,
+                             [&]() {
+                                 dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+                                 Click(dlg, IDC_DX10);
+                             }),
+              IDOK);
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "exclamation");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 1);
@@ -922,29 +802,27 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CPipeArchive pipe;
     CBoxCloser closer;
     bool buttonsHidden = false;
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        dlg.GetArchive().SetArchivePath(pipe.Path());
-        Click(dlg, IDC_DX10);
-        return true;
-    });
-    closer.onBox = [&](const SBox&) {
+    closer.onBox = [&](const CBoxCloser::SBox&) {
         if (closer.boxes.size() == 1)
             buttonsHidden = !ControlVisible(dlg, IDC_DX10) && !ControlVisible(dlg, IDC_DX9);
     };
-    EXPECT_EQ(dlg.DoModal(), IDOK) << "the switch ended the dialog";
-    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(RunReadyDialog(dlg,
+                             [&]() {
+                                 dlg.GetArchive().SetArchivePath(pipe.Path());
+                                 Click(dlg, IDC_DX10);
+                             }),
+              IDOK)
+        << "the switch ended the dialog";
     ASSERT_EQ(closer.boxes.size(), 2u);
     // The error's own box names the file, then the result box as after any failed extraction.
     EXPECT_EQ(closer.boxes[0].icon, "stop");
     EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
-    EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[1].icon, "exclamation");
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -965,7 +843,7 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
     WriteBytes(sim.Texture("VCRainStopped0010.bak"), PayloadBytes("VCRainStopped0010.bmp"));
     WriteBytes(sim.Texture("DX9VCRainMoving0002.bmp.drz-part"), "part");
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::string date = EnglishToday();
     std::map<std::string, std::string> files;
     CString verdict;
@@ -1006,25 +884,19 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
     const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
     CBoxCloser closer;
     bool bRunningAtBox = true;
-    closer.onBox = [&](const SBox&) {
+    closer.onBox = [&](const CBoxCloser::SBox&) {
         bRunningAtBox = dlg.IsSwitchRunning();
         // The close box must work again once the error is reported.
         ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     };
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        Click(dlg, IDC_DX9);
-        return true;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const INT_PTR nResult = RunSwitch(dlg, IDC_DX9);
     SetFileOpHook(pfnOld);
-    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(nResult, IDCANCEL);
     ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
     EXPECT_FALSE(bRunningAtBox);
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -1047,7 +919,7 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
     const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
     CBoxCloser closer;

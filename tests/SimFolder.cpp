@@ -1,0 +1,57 @@
+#include "tests/SimFolder.h"
+#include "textures/TexturePaths.h"
+
+namespace {
+
+void WriteMarkers(const CString& strFolder)
+{
+    WriteBytes(strFolder + "\\controls.dll", "x");
+    WriteBytes(strFolder + "\\instruct.ico", "x");
+}
+
+} // namespace
+
+CSimFolder::CSimFolder(bool bWithMarkers)
+{
+    ::CreateDirectoryA(m_dir / "FSX", nullptr);
+    m_strRoot = m_dir / "FSX\\";
+    ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
+    if (bWithMarkers)
+        WriteMarkers(Path());
+}
+
+void CSimFolder::CreateAt(const CString& strPath)
+{
+    ::CreateDirectoryA(strPath, nullptr);
+    ::CreateDirectoryA(strPath + "\\Texture", nullptr);
+    WriteMarkers(strPath);
+}
+
+void CSimFolder::FillDx10() const
+{
+    for (int i = 0; i < kTexturePairs; ++i)
+        for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+            WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
+}
+
+void CSimFolder::FillDx9() const
+{
+    for (int i = 0; i < kTexturePairs; ++i)
+        for (const CString& base : {g_strMoving[i], g_strStopped[i]})
+            WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
+}
+
+std::map<std::string, std::string> CSimFolder::Snapshot() const
+{
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(Texture("*"), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[data.cFileName] = ReadBytes(Texture(data.cFileName));
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    return files;
+}

@@ -653,72 +653,87 @@ bool StartsWithHeader(const std::string& log, const CString& strRoot)
                std::string::npos;
 }
 
-enum EFailure { LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP, BLOCKED_EXTRACTION, DAMAGED_STREAM };
-
-const char* FailureName(EFailure mode)
-{
-    switch (mode) {
-    case LOCKED: return "locked without sharing";
-    case READ_ONLY: return "read-only";
-    case MISSING: return "missing";
-    case LEFTOVER_BACKUP: return "a backup left from before";
-    case BLOCKED_EXTRACTION: return "a folder where its DX 9 file goes";
-    case DAMAGED_STREAM: return "its DX 9 stream damaged";
-    }
-    return "?";
-}
-
 const char kLeftover[] = "a backup from an earlier run";
+
+// The texture at one position of a DX 9 switch, made to fail.
+struct SFailingTexture
+{
+    const CSimFolder& sim;
+    CString strBase;
+    CString strTexture;
+    CString strBackup;
+    CString strExtracted;
+    CString strArchive;
+    std::unique_ptr<COtherProcessLock> pLock;
+};
+
+// What, beside the 32 textures, a failing texture may leave in the folder.
+enum ELeftover { LEAVES_NOTHING, LEAVES_EARLIER_BACKUP, LEAVES_OLD_BACKUP_WHEN_FAILED, LEAVES_FOLDER_AT_EXTRACTED };
+
+// One way a texture fails a DX 9 switch: how the test makes it fail, and
+// what the switch may do with it.
+struct SFailure
+{
+    const char* pszName;     // in traces
+    const char* pszCaseName; // of the test case
+    void (*pfnSetUp)(SFailingTexture& t);
+    bool bMayPass;  // the switch may also get past it (Windows moves a read-only file)
+    bool bRemoved;  // the texture's name stays empty
+    ELeftover leftover;
+};
+
+const SFailure kFailures[] = {
+    // No sharing at all: the rename to the backup must fail.
+    {"locked without sharing", "LockedByAnotherProcess",
+     [](SFailingTexture& t) {
+         t.pLock.reset(new COtherProcessLock(t.strTexture));
+         ASSERT_TRUE(t.pLock->IsHeld());
+     },
+     false, false, LEAVES_NOTHING},
+    {"read-only", "ReadOnly",
+     [](SFailingTexture& t) { ASSERT_TRUE(::SetFileAttributesA(t.strTexture, FILE_ATTRIBUTE_READONLY)); }, true,
+     false, LEAVES_OLD_BACKUP_WHEN_FAILED},
+    {"missing", "Missing", [](SFailingTexture& t) { ASSERT_TRUE(::DeleteFileA(t.strTexture)); }, false, true,
+     LEAVES_NOTHING},
+    {"a backup left from before", "LeftoverBackup", [](SFailingTexture& t) { WriteBytes(t.strBackup, kLeftover); },
+     false, false, LEAVES_EARLIER_BACKUP},
+    {"a folder where its DX 9 file goes", "BlockedExtraction",
+     [](SFailingTexture& t) { ASSERT_TRUE(::CreateDirectoryA(t.strExtracted, nullptr)); }, false, false,
+     LEAVES_FOLDER_AT_EXTRACTED},
+    // The last byte of the stream's Adler-32: it inflates in full, then fails its check.
+    {"its DX 9 stream damaged", "DamagedStream",
+     [](SFailingTexture& t) {
+         const SRecord* pRecord = nullptr;
+         for (const SRecord& r : Image().records)
+             if (r.name == ("DX9" + t.strBase + ".bmp").GetString())
+                 pRecord = &r;
+         ASSERT_NE(pRecord, nullptr);
+         std::string bytes = Image().bytes;
+         bytes[pRecord->offset + pRecord->compressed - 1] ^= 0x5A;
+         t.strArchive = t.sim.Scratch("damaged.exe");
+         WriteBytes(t.strArchive, bytes);
+     },
+     false, false, LEAVES_NOTHING},
+};
+// The first four fail the texture itself, the last two its extraction.
+const size_t kTextureFailures = 4;
 
 // A DX 9 switch on a DX 10 folder whose texture nPos (in switch order)
 // fails the way given.
-void RunFailingSwitch(EFailure mode, int nPos)
+void RunFailingSwitch(const SFailure& failure, int nPos)
 {
     const std::vector<CString> order = SwitchOrder();
     const CString strBase = order[static_cast<size_t>(nPos)];
     CSimFolder sim;
     sim.FillDx10();
-    const CString strTexture = sim.Texture(strBase + ".bmp");
-    const CString strBackup = sim.Texture(strBase + ".bak");
-    const CString strExtracted = sim.Texture("DX9" + strBase + ".bmp");
+    SFailingTexture t{sim, strBase, sim.Texture(strBase + ".bmp"), sim.Texture(strBase + ".bak"),
+                      sim.Texture("DX9" + strBase + ".bmp"), DRZ_VARNELIX_EXE, nullptr};
+    failure.pfnSetUp(t);
+    if (testing::Test::HasFatalFailure())
+        return;
 
-    CString strArchive = DRZ_VARNELIX_EXE;
-    std::unique_ptr<COtherProcessLock> pLock;
-    switch (mode) {
-    case LOCKED:
-        // No sharing at all: the rename to the backup must fail.
-        pLock.reset(new COtherProcessLock(strTexture));
-        ASSERT_TRUE(pLock->IsHeld());
-        break;
-    case READ_ONLY:
-        ASSERT_TRUE(::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_READONLY));
-        break;
-    case MISSING:
-        ASSERT_TRUE(::DeleteFileA(strTexture));
-        break;
-    case LEFTOVER_BACKUP:
-        WriteBytes(strBackup, kLeftover);
-        break;
-    case BLOCKED_EXTRACTION:
-        ASSERT_TRUE(::CreateDirectoryA(strExtracted, nullptr));
-        break;
-    case DAMAGED_STREAM: {
-        // The last byte of the stream's Adler-32: it inflates in full, then fails its check.
-        const SRecord* pRecord = nullptr;
-        for (const SRecord& r : Image().records)
-            if (r.name == ("DX9" + strBase + ".bmp").GetString())
-                pRecord = &r;
-        ASSERT_NE(pRecord, nullptr);
-        std::string bytes = Image().bytes;
-        bytes[pRecord->offset + pRecord->compressed - 1] ^= 0x5A;
-        strArchive = sim.Scratch("damaged.exe");
-        WriteBytes(strArchive, bytes);
-        break;
-    }
-    }
-
-    const SDialogRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
-    pLock.reset();
+    const SDialogRun run = RunDialog(sim.Root(), IDC_DX9, t.strArchive);
+    t.pLock.reset();
 
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
@@ -728,10 +743,10 @@ void RunFailingSwitch(EFailure mode, int nPos)
     if (!bFailed) {
         EXPECT_EQ(verdict.text, kDx9Succeeded);
     }
-    if (mode != READ_ONLY) {
+    if (!failure.bMayPass) {
         EXPECT_TRUE(bFailed) << "the texture did not fail";
     }
-    std::printf("[ switch   ] %s %s: %s, %d boxes\n", strBase.GetString(), FailureName(mode),
+    std::printf("[ switch   ] %s %s: %s, %d boxes\n", strBase.GetString(), failure.pszName,
                 bFailed ? "stopped there" : "all formatted", static_cast<int>(run.boxes.size()));
 
     // No texture lost: each name holds its DX 9 bytes or the bytes it had;
@@ -739,7 +754,7 @@ void RunFailingSwitch(EFailure mode, int nPos)
     for (size_t q = 0; q < order.size(); ++q) {
         const CString strName = order[q] + ".bmp";
         const CString strPath = sim.Texture(strName);
-        if (mode == MISSING && q == static_cast<size_t>(nPos)) {
+        if (failure.bRemoved && q == static_cast<size_t>(nPos)) {
             EXPECT_FALSE(PathIsFile(strPath)) << strName.GetString();
             continue;
         }
@@ -750,7 +765,7 @@ void RunFailingSwitch(EFailure mode, int nPos)
         EXPECT_TRUE(bDx9 || bBefore) << strName.GetString() << " holds " << bytes.size() << " other bytes";
         if (!bFailed || q < static_cast<size_t>(nPos)) {
             EXPECT_TRUE(bDx9) << strName.GetString() << " should be DX 9";
-        } else if (q > static_cast<size_t>(nPos) || mode != READ_ONLY) {
+        } else if (q > static_cast<size_t>(nPos) || !failure.bMayPass) {
             EXPECT_TRUE(bBefore) << strName.GetString() << " should be as it was";
         }
     }
@@ -768,12 +783,12 @@ void RunFailingSwitch(EFailure mode, int nPos)
         const CString strPath = sim.Texture(data.cFileName);
         if (name == "." || name == ".." || textures.count(name))
             continue;
-        if (mode == LEFTOVER_BACKUP && strPath == strBackup) {
+        if (failure.leftover == LEAVES_EARLIER_BACKUP && strPath == t.strBackup) {
             EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
-        } else if (mode == READ_ONLY && strPath == strBackup) {
+        } else if (failure.leftover == LEAVES_OLD_BACKUP_WHEN_FAILED && strPath == t.strBackup) {
             EXPECT_TRUE(ReadBytes(strPath) == PayloadBytes((strBase + ".bmp").GetString()));
             EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
-        } else if (mode == BLOCKED_EXTRACTION && strPath == strExtracted) {
+        } else if (failure.leftover == LEAVES_FOLDER_AT_EXTRACTED && strPath == t.strExtracted) {
             EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         } else {
             ADD_FAILURE() << name << " is left in the texture folder";
@@ -786,13 +801,13 @@ void RunFailingSwitch(EFailure mode, int nPos)
     if (bFailed) {
         EXPECT_NE(log.find(strBase.GetString()), std::string::npos) << "the failure is not logged: " << log;
     }
-    ::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_NORMAL);
-    ::SetFileAttributesA(strBackup, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(t.strTexture, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(t.strBackup, FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace
 
-class FailingTextureTest : public testing::TestWithParam<EFailure>
+class FailingTextureTest : public testing::TestWithParam<const SFailure*>
 {
 };
 
@@ -801,34 +816,29 @@ TEST_P(FailingTextureTest, EveryTextureInTurn)
     REQUIRE_IMAGE();
     for (int nPos = 0; nPos < 2 * kTexturePairs && !HasFatalFailure(); ++nPos) {
         SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
-                                        << FailureName(GetParam()));
-        RunFailingSwitch(GetParam(), nPos);
+                                        << GetParam()->pszName);
+        RunFailingSwitch(*GetParam(), nPos);
     }
 }
 
-std::string FailingTextureCaseName(const testing::TestParamInfo<EFailure>& info)
+std::string FailingTextureCaseName(const testing::TestParamInfo<const SFailure*>& info)
 {
-    switch (info.param) {
-    case LOCKED: return "LockedByAnotherProcess";
-    case READ_ONLY: return "ReadOnly";
-    case MISSING: return "Missing";
-    case LEFTOVER_BACKUP: return "LeftoverBackup";
-    default: return "Other";
-    }
+    return info.param->pszCaseName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, FailingTextureTest, testing::Values(LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP),
+INSTANTIATE_TEST_SUITE_P(Robustness, FailingTextureTest,
+                         testing::Values(&kFailures[0], &kFailures[1], &kFailures[2], &kFailures[3]),
                          FailingTextureCaseName);
 
 TEST(FailingExtractionTest, AtTheEdgesAndTheMiddle)
 {
     REQUIRE_IMAGE();
     const int positions[] = {0, 1, 15, 16, 30, 31};
-    for (EFailure mode : {BLOCKED_EXTRACTION, DAMAGED_STREAM}) {
+    for (size_t f = kTextureFailures; f < sizeof(kFailures) / sizeof(kFailures[0]); ++f) {
         for (int nPos : positions) {
             SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
-                                            << FailureName(mode));
-            RunFailingSwitch(mode, nPos);
+                                            << kFailures[f].pszName);
+            RunFailingSwitch(kFailures[f], nPos);
         }
     }
 }

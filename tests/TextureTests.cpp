@@ -517,136 +517,147 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         return out;
     };
 
+    // Each step of a DX 9 format failed in turn, one texture each: what the
+    // test does first, what the step shows and logs, and the files it leaves.
+    const std::string unspecified = "An unspecified error occurred.";
+    const std::string locked = "SHARE.EXE was not loaded, or a shared region was locked.";
+    CPipeArchive pipe;
+    // Held open without delete sharing from the moment before the rename.
+    static HANDLE s_hHeld;
+    static CString s_strHeld;
+    FileOpHook pfnOldHook = nullptr;
+    HANDLE hHeldBackup = INVALID_HANDLE_VALUE;
+    struct SCase
+    {
+        const char* what;
+        const char* base;
+        std::function<void()> setUp;   // before the format
+        std::function<void()> undo;    // after it, before the checks
+        bool formatted;
+        bool shown; // the logged text was also shown, in one box
+        std::string logged;
+        std::function<void()> expectFiles;
+    };
+    const auto nothing = []() {};
+    const SCase cases[] = {
+        {"the texture is missing", "VCRainStopped0001",
+         [&]() { ::DeleteFileA(sim.Texture("VCRainStopped0001.bmp")); }, nothing, false, false,
+         NotInFolder("VCRainStopped0001.bmp"), // the texture's own name
+         [&]() {
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
+         }},
+        // The message names the file in the way; the log has the same text, with no line end.
+        {"a backup is left from an earlier run", "VCRainStopped0002",
+         [&]() { WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier"); }, nothing, false, true,
+         FileErrorText(sim.Texture("VCRainStopped0002.bak"), unspecified.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
+             EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0002.bmp")));
+         }},
+        // A DX9-named file from an earlier restore goes too.
+        {"the archive cannot be opened", "VCRainStopped0003",
+         [&]() {
+             WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
+             dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+         },
+         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, false,
+         "Could not unpack DX9VCRainStopped0003.bmp\r\n",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0003.bmp")));
+         }},
+        {"a folder takes the extracted file's name", "VCRainStopped0004",
+         [&]() { ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr); }, nothing, false, false,
+         "Could not unpack DX9VCRainStopped0004.bmp\r\n",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
+             EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
+                 << "a folder that is not ours stays";
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
+         }},
+        {"a file error inside the extraction", "VCRainStopped0005",
+         [&]() { dlg.GetArchive().SetArchivePath(pipe.Path()); },
+         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, true,
+         FileErrorText(pipe.Path(), unspecified.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0005.bak")));
+         }},
+        {"the extracted file cannot be renamed", "VCRainStopped0006",
+         [&]() {
+             s_hHeld = INVALID_HANDLE_VALUE;
+             s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
+             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+                 if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
+                     s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
+             });
+         },
+         [&]() {
+             SetFileOpHook(pfnOldHook);
+             ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
+             ::CloseHandle(s_hHeld);
+         },
+         false, true, FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"), locked.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0006.bmp"), "VCRainStopped0006.bmp"))
+                 << "the backup went back to the texture's name";
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0006.bak")));
+         }},
+        {"the backup cannot be deleted", "VCRainStopped0007",
+         [&]() {
+             hHeldBackup = INVALID_HANDLE_VALUE;
+             onAnnounce = [&](const std::string& text) {
+                 if (text == "Installing DX9VCRainStopped0007.bmp")
+                     hHeldBackup = ::CreateFileA(sim.Texture("VCRainStopped0007.bak"), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                                 nullptr);
+             };
+         },
+         [&]() {
+             ASSERT_NE(hHeldBackup, INVALID_HANDLE_VALUE);
+             ::CloseHandle(hHeldBackup);
+         },
+         false, true, FileErrorText(sim.Texture("VCRainStopped0007.bak"), locked.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bmp"), "DX9VCRainStopped0007.bmp"))
+                 << "the new texture is in place";
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bak"), "VCRainStopped0007.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0007.bmp")));
+         }},
+        {"a texture that works", "VCRainStopped0008", nothing, nothing, true, false, "",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "DX9VCRainStopped0008.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0008.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0008.bmp")));
+         }},
+    };
+
     WithReadyDialog(dlg, [&]() {
         // Measure once so that the stage timer stays quiet.
         dlg.ScanTextureState();
-
-        {
-            SCOPED_TRACE("the texture is missing");
-            ::DeleteFileA(sim.Texture("VCRainStopped0001.bmp"));
-            SOutcome out = format("VCRainStopped0001");
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, NotInFolder("VCRainStopped0001.bmp")) << "the texture's own name";
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
-        }
-        {
-            SCOPED_TRACE("a backup is left from an earlier run");
-            WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier");
-            SOutcome out = format("VCRainStopped0002");
-            EXPECT_FALSE(out.formatted);
-            // The message names the file in the way.
-            const std::string text =
-                FileErrorText(sim.Texture("VCRainStopped0002.bak"), "An unspecified error occurred.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.boxes[0].caption, appName.GetString());
-            EXPECT_EQ(out.boxes[0].icon, "exclamation");
-            EXPECT_EQ(out.logged, text) << "the same text, with no line end";
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
-            EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0002.bmp")));
-        }
-        {
-            SCOPED_TRACE("the archive cannot be opened");
-            // A DX9-named file from an earlier restore goes too.
-            WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
-            dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
-            SOutcome out = format("VCRainStopped0003");
-            dlg.GetArchive().SetArchivePath(PayloadArchive());
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0003.bmp\r\n");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0003.bmp")));
-        }
-        {
-            SCOPED_TRACE("a folder takes the extracted file's name");
-            ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr);
-            SOutcome out = format("VCRainStopped0004");
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0004.bmp\r\n");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
-            EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
-                << "a folder that is not ours stays";
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
-        }
-        {
-            SCOPED_TRACE("a file error inside the extraction");
-            CPipeArchive pipe;
-            dlg.GetArchive().SetArchivePath(pipe.Path());
-            SOutcome out = format("VCRainStopped0005");
-            dlg.GetArchive().SetArchivePath(PayloadArchive());
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(pipe.Path(), "An unspecified error occurred.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.boxes[0].icon, "exclamation");
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0005.bak")));
-        }
-        {
-            SCOPED_TRACE("the extracted file cannot be renamed");
-            // Held open without delete sharing from the moment before the rename.
-            static HANDLE s_hHeld;
-            static CString s_strHeld;
-            s_hHeld = INVALID_HANDLE_VALUE;
-            s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
-            const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
-                if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
-                    s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, 0, nullptr);
-            });
-            SOutcome out = format("VCRainStopped0006");
-            SetFileOpHook(pfnOld);
-            ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
-            ::CloseHandle(s_hHeld);
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"),
-                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0006.bmp"), "VCRainStopped0006.bmp"))
-                << "the backup went back to the texture's name";
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0006.bak")));
-        }
-        {
-            SCOPED_TRACE("the backup cannot be deleted");
-            HANDLE hHeld = INVALID_HANDLE_VALUE;
-            onAnnounce = [&](const std::string& text) {
-                if (text == "Installing DX9VCRainStopped0007.bmp")
-                    hHeld = ::CreateFileA(sim.Texture("VCRainStopped0007.bak"), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-            };
-            SOutcome out = format("VCRainStopped0007");
-            ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-            ::CloseHandle(hHeld);
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(sim.Texture("VCRainStopped0007.bak"),
-                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bmp"), "DX9VCRainStopped0007.bmp"))
-                << "the new texture is in place";
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bak"), "VCRainStopped0007.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0007.bmp")));
-        }
-        {
-            SCOPED_TRACE("a texture that works");
-            SOutcome out = format("VCRainStopped0008");
-            EXPECT_TRUE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "DX9VCRainStopped0008.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0008.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0008.bmp")));
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.setUp();
+            const SOutcome out = format(c.base);
+            c.undo();
+            if (testing::Test::HasFatalFailure())
+                return;
+            EXPECT_EQ(out.formatted, c.formatted);
+            if (!c.shown) {
+                EXPECT_TRUE(out.boxes.empty());
+            } else {
+                ASSERT_EQ(out.boxes.size(), 1u);
+                EXPECT_EQ(out.boxes[0].text, c.logged);
+                EXPECT_EQ(out.boxes[0].caption, appName.GetString());
+                EXPECT_EQ(out.boxes[0].icon, "exclamation");
+            }
+            EXPECT_EQ(out.logged, c.logged);
+            c.expectFiles();
         }
     });
 }

@@ -630,17 +630,6 @@ namespace {
 const char kDx9Failed[] = "Unable to format VC rain textures to DX 9";
 const char kDx9Succeeded[] = "All VC rain textures successfully formatted to DX 9";
 
-// The 32 base names in the order a switch takes them.
-std::vector<CString> SwitchOrder()
-{
-    std::vector<CString> order;
-    for (int i = 0; i < kTexturePairs; ++i) {
-        order.push_back(g_strMoving[i]);
-        order.push_back(g_strStopped[i]);
-    }
-    return order;
-}
-
 // The title and header block a start writes, at the head of the log.
 bool StartsWithHeader(const std::string& log, const CString& strRoot)
 {
@@ -722,7 +711,7 @@ const size_t kTextureFailures = 4;
 // fails the way given.
 void RunFailingSwitch(const SFailure& failure, int nPos)
 {
-    const std::vector<CString> order = SwitchOrder();
+    const std::vector<CString> order = CSimFolder::SwitchOrder();
     const CString strBase = order[static_cast<size_t>(nPos)];
     CSimFolder sim;
     sim.FillDx10();
@@ -815,7 +804,7 @@ TEST_P(FailingTextureTest, EveryTextureInTurn)
 {
     REQUIRE_IMAGE();
     for (int nPos = 0; nPos < 2 * kTexturePairs && !HasFatalFailure(); ++nPos) {
-        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
+        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << CSimFolder::SwitchOrder()[nPos].GetString() << " "
                                         << GetParam()->pszName);
         RunFailingSwitch(*GetParam(), nPos);
     }
@@ -836,7 +825,7 @@ TEST(FailingExtractionTest, AtTheEdgesAndTheMiddle)
     const int positions[] = {0, 1, 15, 16, 30, 31};
     for (size_t f = kTextureFailures; f < sizeof(kFailures) / sizeof(kFailures[0]); ++f) {
         for (int nPos : positions) {
-            SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
+            SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << CSimFolder::SwitchOrder()[nPos].GetString() << " "
                                             << kFailures[f].pszName);
             RunFailingSwitch(kFailures[f], nPos);
         }
@@ -1040,7 +1029,7 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
 {
     bool bOnlyInBackup = false, bBeside = false, bPartial = false, bDx9Named = false;
     std::set<std::string> known;
-    for (const CString& strBase : SwitchOrder()) {
+    for (const CString& strBase : CSimFolder::SwitchOrder()) {
         const std::string base = strBase.GetString();
         const std::string& dx10 = PayloadBytes(base + ".bmp");
         const std::string& dx9 = PayloadBytes("DX9" + base + ".bmp");
@@ -1099,7 +1088,7 @@ void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string&
     const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder, observer);
     stats.nRepairs += repair.Run();
-    for (const CString& strBase : SwitchOrder()) {
+    for (const CString& strBase : CSimFolder::SwitchOrder()) {
         EXPECT_FALSE(PathIsFile(sim.Texture(strBase + ".bak"))) << context << ": " << strBase << ".bak after the repair";
         EXPECT_TRUE(PathIsFile(sim.Texture(strBase + ".bmp"))) << context << ": " << strBase << " after the repair";
     }

@@ -27,18 +27,26 @@ void CSimFolder::CreateAt(const CString& strPath)
     WriteMarkers(strPath);
 }
 
+std::vector<CString> CSimFolder::SwitchOrder()
+{
+    std::vector<CString> order;
+    for (int i = 0; i < kTexturePairs; ++i) {
+        order.push_back(g_strMoving[i]);
+        order.push_back(g_strStopped[i]);
+    }
+    return order;
+}
+
 void CSimFolder::FillDx10() const
 {
-    for (int i = 0; i < kTexturePairs; ++i)
-        for (const CString& base : {g_strMoving[i], g_strStopped[i]})
-            WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
+    for (const CString& base : SwitchOrder())
+        WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
 }
 
 void CSimFolder::FillDx9() const
 {
-    for (int i = 0; i < kTexturePairs; ++i)
-        for (const CString& base : {g_strMoving[i], g_strStopped[i]})
-            WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
+    for (const CString& base : SwitchOrder())
+        WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
 }
 
 std::map<std::string, std::string> CSimFolder::Snapshot() const

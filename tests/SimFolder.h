@@ -3,6 +3,7 @@
 #include "tests/TestSupport.h"
 #include <map>
 #include <string>
+#include <vector>
 
 // A simulator folder "FSX" with its Texture folder, inside a temporary
 // folder of its own; everything goes with the object.
@@ -16,6 +17,9 @@ public:
     // A simulator-like folder at any path (also a relative one): the
     // Texture folder and both markers.
     static void CreateAt(const CString& strPath);
+
+    // The 32 texture base names in the order a switch takes them.
+    static std::vector<CString> SwitchOrder();
 
     // With its trailing backslash, as the dialog stores it.
     const CString& Root() const { return m_strRoot; }

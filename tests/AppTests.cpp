@@ -1,6 +1,8 @@
 // Start-up and the main dialog, in-process.
 #include "app/SwitcherApp.h"
 #include "textures/TexturePaths.h"
+#include "tests/SimFolder.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "ui/SplashPicture.h"
 #include "ui/SwitcherDlg.h"
@@ -62,15 +64,6 @@ private:
     bool m_bEntered = false;
 };
 
-// A simulator-like folder: the two markers and a Texture folder.
-void MakeSimLikeFolder(const CString& strPath)
-{
-    ::CreateDirectoryA(strPath, nullptr);
-    ::CreateDirectoryA(strPath + "\\Texture", nullptr);
-    WriteBytes(strPath + "\\controls.dll", "x");
-    WriteBytes(strPath + "\\instruct.ico", "x");
-}
-
 } // namespace
 
 TEST(FindSimFolderTest, RegistryLookUps)
@@ -111,16 +104,15 @@ TEST(FindSimFolderTest, ValuesThatAreNotAbsolutePathsAreNotFound)
 {
     // Each relative value names a simulator-like folder under the current
     // folder, so only the refusal of the value itself keeps it out.
-    CTempFolder dir;
-    CString sim = dir / "FSX";
-    MakeSimLikeFolder(sim);
-    CString cwd = dir / "Current";
+    CSimFolder simFolder(true);
+    const CString sim = simFolder.Path();
+    CString cwd = simFolder.Scratch("Current");
     ::CreateDirectoryA(cwd, nullptr);
     CCurrentFolder inCwd(cwd);
     ASSERT_TRUE(inCwd.Entered());
-    MakeSimLikeFolder("No string found");
-    MakeSimLikeFolder("relative");
-    MakeSimLikeFolder("relative\\path");
+    CSimFolder::CreateAt("No string found");
+    CSimFolder::CreateAt("relative");
+    CSimFolder::CreateAt("relative\\path");
     // The temporary folder's drive, so "X:relative" is the current folder's "relative".
     CString driveRelative = cwd.Left(2) + "relative";
 
@@ -218,11 +210,8 @@ protected:
 
 TEST_F(StartUpTest, RegistryFolderGoesStraightToTheMainDialog)
 {
-    CTempFolder dir;
-    CString sim = dir / "FSX";
-    ::CreateDirectoryA(sim, nullptr);
-    ::CreateDirectoryA(sim + "\\Texture", nullptr);
-    WriteBytes(sim + "\\controls.dll", "x");
+    CSimFolder simFolder(true);
+    const CString sim = simFolder.Path();
     SetHklmString(kFsxKey, "SetupPath", sim);
 
     CScriptedApp app;
@@ -326,8 +315,8 @@ TEST_F(StartUpTest, RegistryValueThatIsNotAnAbsoluteFolderAsksTheUser)
     ::CreateDirectoryA(cwd, nullptr);
     CCurrentFolder inCwd(cwd);
     ASSERT_TRUE(inCwd.Entered());
-    MakeSimLikeFolder("No string found");
-    MakeSimLikeFolder("FSX");
+    CSimFolder::CreateAt("No string found");
+    CSimFolder::CreateAt("FSX");
 
     struct Case
     {
@@ -363,17 +352,8 @@ class MainDialogTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_strSim = m_dir / "FSX";
-        ::CreateDirectoryA(m_strSim, nullptr);
-        ::CreateDirectoryA(m_strSim + "\\Texture", nullptr);
-        for (int i = 0; i < 16; ++i) {
-            for (const CString& base : {g_strMoving[i], g_strStopped[i]})
-                ::CopyFileA(CString(DRZ_PAYLOAD_DIR) + "\\" + base + ".bmp", m_strSim + "\\Texture\\" + base + ".bmp",
-                            FALSE);
-        }
-        m_dlg.SetSimFolder(m_strSim + "\\");
-        m_dlg.m_strItemName = "RE Dovu Vovuzuri";
-        m_dlg.GetArchive().SetArchivePath(DRZ_VARNELIX_EXE);
+        m_sim.FillDx10();
+        PrepareDialog(m_dlg, m_sim.Root(), DRZ_VARNELIX_EXE);
     }
 
     CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
@@ -386,8 +366,9 @@ protected:
     }
     static const UINT_PTR kStageTimerId = 1;
 
-    CTempFolder m_dir;
-    CString m_strSim;
+    CSimFolder m_sim;
+    // Without its trailing backslash.
+    const CString m_strSim = m_sim.Path();
     CSwitcherDlg m_dlg;
 };
 
@@ -452,7 +433,7 @@ TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
 TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchTexts)
 {
     // An archive that cannot be opened: the switch fails at once and reports.
-    m_dlg.GetArchive().SetArchivePath(m_dir / "missing.exe");
+    m_dlg.GetArchive().SetArchivePath(m_sim.Scratch("missing.exe"));
     bool clicked = false;
     CString boxText, intro, installIntro, instructions;
     bool buttonsHidden = false;
@@ -465,7 +446,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
             ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX10), BM_CLICK, 0, 0);
             return false;
         }
-        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        HWND box = FindThreadDialog(kTestItemName);
         if (!box)
             return false;
         boxText = MessageBoxText(box);
@@ -490,7 +471,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
 
 TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
 {
-    CString damaged = m_dir / "damaged.exe";
+    CString damaged = m_sim.Scratch("damaged.exe");
     WriteBytes(damaged, std::string(5000, 'x'));
     m_dlg.GetArchive().SetArchivePath(damaged);
     CString boxText, installIntro, instructions, intro;
@@ -557,7 +538,7 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
             openAfterClose = ::IsWindow(m_dlg.m_hWnd) && m_dlg.IsSwitchRunning();
             return false;
         }
-        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        HWND box = FindThreadDialog(kTestItemName);
         if (!box)
             return false;
         boxText = MessageBoxText(box);

@@ -1,6 +1,7 @@
 // The built Varnelix.exe, run as a user runs it, on demo simulator folders.
 #include "res/resource.h"
 #include "tests/ProcessDriver.h"
+#include "tests/SimFolder.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -32,24 +33,6 @@ protected:
         ::DeleteFileA(m_strStartupLog);
     }
     void TearDown() override { ::DeleteFileA(m_strStartupLog); }
-
-    // A simulator folder with its marker file and the DX 10 (or DX 9) set.
-    CString MakeSimFolder(const CTempFolder& dir, bool dx9 = false, bool marker = true)
-    {
-        CString sim = dir / "FSX";
-        ::CreateDirectoryA(sim, nullptr);
-        ::CreateDirectoryA(sim + "\\Texture", nullptr);
-        if (marker)
-            WriteBytes(sim + "\\controls.dll", "MZ");
-        for (int i = 0; i < 16; ++i) {
-            for (bool stopped : {false, true}) {
-                CString name = TextureName(i, stopped);
-                CString source = CString(DRZ_PAYLOAD_DIR) + "\\" + (dx9 ? "DX9" : "") + name;
-                ::CopyFileA(source, sim + "\\Texture\\" + name, FALSE);
-            }
-        }
-        return sim;
-    }
 
     static void SetSetupPath(const CString& strValue)
     {
@@ -119,8 +102,9 @@ protected:
 
 TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
 {
-    CTempFolder dir;
-    CString sim = MakeSimFolder(dir);
+    CSimFolder simFolder(true);
+    simFolder.FillDx10();
+    const CString sim = simFolder.Path();
     SetSetupPath(sim); // no trailing backslash in the registry
     ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kLoadBehaviorKey);
 
@@ -167,8 +151,9 @@ TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
 
 TEST_F(EndToEndTest, SwitchesToDx9AndBack)
 {
-    CTempFolder dir;
-    CString sim = MakeSimFolder(dir);
+    CSimFolder simFolder(true);
+    simFolder.FillDx10();
+    const CString sim = simFolder.Path();
     SetSetupPath(sim + "\\");
     {
         CProcessDriver app;
@@ -205,8 +190,9 @@ TEST_F(EndToEndTest, SwitchesToDx9AndBack)
 
 TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
 {
-    CTempFolder dir;
-    SetSetupPath(MakeSimFolder(dir));
+    CSimFolder sim(true);
+    sim.FillDx10();
+    SetSetupPath(sim.Path());
     for (const char* args : {"", "/Embedding", "-automation"}) {
         CProcessDriver app;
         ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, args));
@@ -236,9 +222,10 @@ TEST_F(EndToEndTest, SplashShowsUnlessStartedEmbedded)
 
 TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
 {
-    CTempFolder dir;
-    CString sim = MakeSimFolder(dir, false, /*marker*/ false);
-    ::CreateDirectoryA(dir / "Empty", nullptr);
+    CSimFolder simFolder;
+    simFolder.FillDx10();
+    const CString sim = simFolder.Path();
+    ::CreateDirectoryA(simFolder.Scratch("Empty"), nullptr);
     ClearSetupPath();
 
     struct Case
@@ -249,7 +236,7 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
     } cases[] = {
         {"cancel", CString(), "The path to Microsoft Flight Simulator X could not be found.\nNo path was selected "
                               "from the \"Browse\" menu!"},
-        {"no Texture folder", dir / "Empty",
+        {"no Texture folder", simFolder.Scratch("Empty"),
          "The path selected does not contain a Texture folder for Flight Simulator X.\n\nReinstallation of FS X may "
          "be necessary."},
         {"valid folder", sim, nullptr},
@@ -304,11 +291,12 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
 
 TEST_F(EndToEndTest, DamagedArchiveOffersNoSwitch)
 {
-    CTempFolder dir;
-    CString sim = MakeSimFolder(dir);
+    CSimFolder simFolder(true);
+    simFolder.FillDx10();
+    const CString sim = simFolder.Path();
     SetSetupPath(sim);
     std::string exe = ReadBytes(DRZ_VARNELIX_EXE);
-    CString cut = dir / "Varnelix.exe";
+    CString cut = simFolder.Scratch("Varnelix.exe");
     WriteBytes(cut, exe.substr(0, exe.size() - 100));
 
     CProcessDriver app;

@@ -6,6 +6,8 @@
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
 #include "tests/OtherProcessLock.h"
+#include "tests/SimFolder.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
@@ -119,21 +121,12 @@ const SImage& Image()
     return im;
 }
 
-const std::string& Payload(const std::string& strName)
-{
-    static std::map<std::string, std::string> s_files;
-    auto it = s_files.find(strName);
-    if (it == s_files.end())
-        it = s_files.emplace(strName, ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + strName.c_str())).first;
-    return it->second;
-}
-
 // The image and its payload are what every archive test below compares with.
 #define REQUIRE_IMAGE()                                                                                 \
     do {                                                                                                \
         ASSERT_EQ(Image().error, "");                                                                   \
         for (const SRecord& r : Image().records)                                                        \
-            ASSERT_EQ(Payload(r.name).size(), r.size) << r.name << " in " DRZ_PAYLOAD_DIR;              \
+            ASSERT_EQ(PayloadBytes(r.name).size(), r.size) << r.name << " in " DRZ_PAYLOAD_DIR;              \
     } while (0)
 
 // One file that the tests damage in place: written once from the image,
@@ -390,7 +383,7 @@ private:
         // payload of the stream the entry points at, byte for byte.
         const SRecord* r = Image().AtOffset(e.GetDataOffset());
         const std::string bytes = ReadBytes(ev.strPath);
-        if (!r || bytes != Payload(r->name)) {
+        if (!r || bytes != PayloadBytes(r->name)) {
             ADD_FAILURE() << self->m_context << ": " << Describe(e) << " reported done, but its file ("
                           << bytes.size() << " bytes) is not "
                           << (r ? "the payload " + r->name : std::string("any payload"));
@@ -634,129 +627,8 @@ TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
 
 namespace {
 
-const char kResultCaption[] = "RE Dovu Vovuzuri";
 const char kDx9Failed[] = "Unable to format VC rain textures to DX 9";
 const char kDx9Succeeded[] = "All VC rain textures successfully formatted to DX 9";
-
-// Closes every message box of this thread as soon as a modal loop lets its
-// timer through, and keeps what each said.
-class CBoxRecorder
-{
-public:
-    struct SBox
-    {
-        std::string caption;
-        std::string text;
-    };
-
-    CBoxRecorder()
-    {
-        s_pActive = this;
-        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxRecorder::OnTick);
-    }
-    ~CBoxRecorder()
-    {
-        ::KillTimer(nullptr, m_nTimer);
-        s_pActive = nullptr;
-    }
-    CBoxRecorder(const CBoxRecorder&) = delete;
-    CBoxRecorder& operator=(const CBoxRecorder&) = delete;
-
-    std::vector<SBox> boxes;
-
-private:
-    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
-    {
-        char szClass[16] = {0};
-        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (lstrcmpA(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF))
-            return TRUE;
-        reinterpret_cast<CBoxRecorder*>(lParam)->boxes.push_back(
-            {WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString()});
-        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (s_pActive)
-            ::EnumThreadWindows(::GetCurrentThreadId(), &CBoxRecorder::CloseIfBox,
-                                reinterpret_cast<LPARAM>(s_pActive));
-    }
-
-    static CBoxRecorder* s_pActive;
-    UINT_PTR m_nTimer = 0;
-};
-CBoxRecorder* CBoxRecorder::s_pActive = nullptr;
-
-// A simulator folder with a Texture folder, inside a temporary folder.
-class CSim
-{
-public:
-    CSim()
-    {
-        ::CreateDirectoryA(m_dir / "FSX", nullptr);
-        m_strRoot = m_dir / "FSX\\";
-        ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
-    }
-    const CString& Root() const { return m_strRoot; }
-    CString Scratch(const char* pszName) const { return m_dir / pszName; }
-    CString Texture(const CString& strName) const { return m_strRoot + "Texture\\" + strName; }
-    CString Log() const { return m_strRoot + "VCRainError.txt"; }
-
-private:
-    CTempFolder m_dir;
-    CString m_strRoot;
-};
-
-// The 32 base names in the order a switch takes them.
-std::vector<CString> SwitchOrder()
-{
-    std::vector<CString> order;
-    for (int i = 0; i < kTexturePairs; ++i) {
-        order.push_back(g_strMoving[i]);
-        order.push_back(g_strStopped[i]);
-    }
-    return order;
-}
-
-struct SRun
-{
-    INT_PTR nResult = 0;
-    bool bHeaderFlag = false;
-    std::vector<CBoxRecorder::SBox> boxes;
-};
-
-// Runs the main dialog on the folder; once its initialisation is over,
-// presses the button given, or cancels when it is 0. Every box is closed.
-SRun RunDialog(const CString& strRoot, int nButton, const CString& strArchive = DRZ_VARNELIX_EXE)
-{
-    SRun run;
-    CSwitcherDlg dlg;
-    dlg.SetSimFolder(strRoot);
-    dlg.m_strItemName = kResultCaption;
-    dlg.GetArchive().SetArchivePath(strArchive);
-    CBoxRecorder recorder;
-    {
-        CModalDriver driver(
-            [&]() {
-                // The flag is set as the initialisation returns.
-                if (!dlg.m_hWnd || !dlg.IsLogHeaderWritten())
-                    return false;
-                run.bHeaderFlag = true;
-                if (nButton)
-                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nButton)));
-                else
-                    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-                return true;
-            });
-        run.nResult = dlg.DoModal();
-        EXPECT_TRUE(driver.Finished());
-        EXPECT_FALSE(driver.TimedOut());
-    }
-    run.boxes = recorder.boxes;
-    return run;
-}
 
 // The title and header block a start writes, at the head of the log.
 bool StartsWithHeader(const std::string& log, const CString& strRoot)
@@ -770,86 +642,100 @@ bool StartsWithHeader(const std::string& log, const CString& strRoot)
                std::string::npos;
 }
 
-enum EFailure { LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP, BLOCKED_EXTRACTION, DAMAGED_STREAM };
-
-const char* FailureName(EFailure mode)
-{
-    switch (mode) {
-    case LOCKED: return "locked without sharing";
-    case READ_ONLY: return "read-only";
-    case MISSING: return "missing";
-    case LEFTOVER_BACKUP: return "a backup left from before";
-    case BLOCKED_EXTRACTION: return "a folder where its DX 9 file goes";
-    case DAMAGED_STREAM: return "its DX 9 stream damaged";
-    }
-    return "?";
-}
-
 const char kLeftover[] = "a backup from an earlier run";
+
+// The texture at one position of a DX 9 switch, made to fail.
+struct SFailingTexture
+{
+    const CSimFolder& sim;
+    CString strBase;
+    CString strTexture;
+    CString strBackup;
+    CString strExtracted;
+    CString strArchive;
+    std::unique_ptr<COtherProcessLock> pLock;
+};
+
+// What, beside the 32 textures, a failing texture may leave in the folder.
+enum ELeftover { LEAVES_NOTHING, LEAVES_EARLIER_BACKUP, LEAVES_OLD_BACKUP_WHEN_FAILED, LEAVES_FOLDER_AT_EXTRACTED };
+
+// One way a texture fails a DX 9 switch: how the test makes it fail, and
+// what the switch may do with it.
+struct SFailure
+{
+    const char* pszName;     // in traces
+    const char* pszCaseName; // of the test case
+    void (*pfnSetUp)(SFailingTexture& t);
+    bool bMayPass;  // the switch may also get past it (Windows moves a read-only file)
+    bool bRemoved;  // the texture's name stays empty
+    ELeftover leftover;
+};
+
+const SFailure kFailures[] = {
+    // No sharing at all: the rename to the backup must fail.
+    {"locked without sharing", "LockedByAnotherProcess",
+     [](SFailingTexture& t) {
+         t.pLock.reset(new COtherProcessLock(t.strTexture));
+         ASSERT_TRUE(t.pLock->IsHeld());
+     },
+     false, false, LEAVES_NOTHING},
+    {"read-only", "ReadOnly",
+     [](SFailingTexture& t) { ASSERT_TRUE(::SetFileAttributesA(t.strTexture, FILE_ATTRIBUTE_READONLY)); }, true,
+     false, LEAVES_OLD_BACKUP_WHEN_FAILED},
+    {"missing", "Missing", [](SFailingTexture& t) { ASSERT_TRUE(::DeleteFileA(t.strTexture)); }, false, true,
+     LEAVES_NOTHING},
+    {"a backup left from before", "LeftoverBackup", [](SFailingTexture& t) { WriteBytes(t.strBackup, kLeftover); },
+     false, false, LEAVES_EARLIER_BACKUP},
+    {"a folder where its DX 9 file goes", "BlockedExtraction",
+     [](SFailingTexture& t) { ASSERT_TRUE(::CreateDirectoryA(t.strExtracted, nullptr)); }, false, false,
+     LEAVES_FOLDER_AT_EXTRACTED},
+    // The last byte of the stream's Adler-32: it inflates in full, then fails its check.
+    {"its DX 9 stream damaged", "DamagedStream",
+     [](SFailingTexture& t) {
+         const SRecord* pRecord = nullptr;
+         for (const SRecord& r : Image().records)
+             if (r.name == ("DX9" + t.strBase + ".bmp").GetString())
+                 pRecord = &r;
+         ASSERT_NE(pRecord, nullptr);
+         std::string bytes = Image().bytes;
+         bytes[pRecord->offset + pRecord->compressed - 1] ^= 0x5A;
+         t.strArchive = t.sim.Scratch("damaged.exe");
+         WriteBytes(t.strArchive, bytes);
+     },
+     false, false, LEAVES_NOTHING},
+};
+// The first four fail the texture itself, the last two its extraction.
+const size_t kTextureFailures = 4;
 
 // A DX 9 switch on a DX 10 folder whose texture nPos (in switch order)
 // fails the way given.
-void RunFailingSwitch(EFailure mode, int nPos)
+void RunFailingSwitch(const SFailure& failure, int nPos)
 {
-    const std::vector<CString> order = SwitchOrder();
+    const std::vector<CString> order = CSimFolder::SwitchOrder();
     const CString strBase = order[static_cast<size_t>(nPos)];
-    CSim sim;
-    for (const CString& strOther : order)
-        WriteBytes(sim.Texture(strOther + ".bmp"), Payload((strOther + ".bmp").GetString()));
-    const CString strTexture = sim.Texture(strBase + ".bmp");
-    const CString strBackup = sim.Texture(strBase + ".bak");
-    const CString strExtracted = sim.Texture("DX9" + strBase + ".bmp");
+    CSimFolder sim;
+    sim.FillDx10();
+    SFailingTexture t{sim, strBase, sim.Texture(strBase + ".bmp"), sim.Texture(strBase + ".bak"),
+                      sim.Texture("DX9" + strBase + ".bmp"), DRZ_VARNELIX_EXE, nullptr};
+    failure.pfnSetUp(t);
+    if (testing::Test::HasFatalFailure())
+        return;
 
-    CString strArchive = DRZ_VARNELIX_EXE;
-    std::unique_ptr<COtherProcessLock> pLock;
-    switch (mode) {
-    case LOCKED:
-        // No sharing at all: the rename to the backup must fail.
-        pLock.reset(new COtherProcessLock(strTexture));
-        ASSERT_TRUE(pLock->IsHeld());
-        break;
-    case READ_ONLY:
-        ASSERT_TRUE(::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_READONLY));
-        break;
-    case MISSING:
-        ASSERT_TRUE(::DeleteFileA(strTexture));
-        break;
-    case LEFTOVER_BACKUP:
-        WriteBytes(strBackup, kLeftover);
-        break;
-    case BLOCKED_EXTRACTION:
-        ASSERT_TRUE(::CreateDirectoryA(strExtracted, nullptr));
-        break;
-    case DAMAGED_STREAM: {
-        // The last byte of the stream's Adler-32: it inflates in full, then fails its check.
-        const SRecord* pRecord = nullptr;
-        for (const SRecord& r : Image().records)
-            if (r.name == ("DX9" + strBase + ".bmp").GetString())
-                pRecord = &r;
-        ASSERT_NE(pRecord, nullptr);
-        std::string bytes = Image().bytes;
-        bytes[pRecord->offset + pRecord->compressed - 1] ^= 0x5A;
-        strArchive = sim.Scratch("damaged.exe");
-        WriteBytes(strArchive, bytes);
-        break;
-    }
-    }
-
-    const SRun run = RunDialog(sim.Root(), IDC_DX9, strArchive);
-    pLock.reset();
+    const SDialogRun run = RunDialog(sim.Root(), IDC_DX9, t.strArchive);
+    t.pLock.reset();
 
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
-    const CBoxRecorder::SBox& verdict = run.boxes.back();
-    EXPECT_EQ(verdict.caption, kResultCaption);
+    const CBoxCloser::SBox& verdict = run.boxes.back();
+    EXPECT_EQ(verdict.caption, kTestItemName);
     const bool bFailed = verdict.text == kDx9Failed;
     if (!bFailed) {
         EXPECT_EQ(verdict.text, kDx9Succeeded);
     }
-    if (mode != READ_ONLY) {
+    if (!failure.bMayPass) {
         EXPECT_TRUE(bFailed) << "the texture did not fail";
     }
-    std::printf("[ switch   ] %s %s: %s, %d boxes\n", strBase.GetString(), FailureName(mode),
+    std::printf("[ switch   ] %s %s: %s, %d boxes\n", strBase.GetString(), failure.pszName,
                 bFailed ? "stopped there" : "all formatted", static_cast<int>(run.boxes.size()));
 
     // No texture lost: each name holds its DX 9 bytes or the bytes it had;
@@ -857,18 +743,18 @@ void RunFailingSwitch(EFailure mode, int nPos)
     for (size_t q = 0; q < order.size(); ++q) {
         const CString strName = order[q] + ".bmp";
         const CString strPath = sim.Texture(strName);
-        if (mode == MISSING && q == static_cast<size_t>(nPos)) {
+        if (failure.bRemoved && q == static_cast<size_t>(nPos)) {
             EXPECT_FALSE(PathIsFile(strPath)) << strName.GetString();
             continue;
         }
         const std::string bytes = ReadBytes(strPath);
-        const bool bDx9 = bytes == Payload(("DX9" + strName).GetString());
-        const bool bBefore = bytes == Payload(strName.GetString());
+        const bool bDx9 = bytes == PayloadBytes(("DX9" + strName).GetString());
+        const bool bBefore = bytes == PayloadBytes(strName.GetString());
         ASSERT_TRUE(PathIsFile(strPath)) << strName.GetString() << " was lost";
         EXPECT_TRUE(bDx9 || bBefore) << strName.GetString() << " holds " << bytes.size() << " other bytes";
         if (!bFailed || q < static_cast<size_t>(nPos)) {
             EXPECT_TRUE(bDx9) << strName.GetString() << " should be DX 9";
-        } else if (q > static_cast<size_t>(nPos) || mode != READ_ONLY) {
+        } else if (q > static_cast<size_t>(nPos) || !failure.bMayPass) {
             EXPECT_TRUE(bBefore) << strName.GetString() << " should be as it was";
         }
     }
@@ -886,12 +772,12 @@ void RunFailingSwitch(EFailure mode, int nPos)
         const CString strPath = sim.Texture(data.cFileName);
         if (name == "." || name == ".." || textures.count(name))
             continue;
-        if (mode == LEFTOVER_BACKUP && strPath == strBackup) {
+        if (failure.leftover == LEAVES_EARLIER_BACKUP && strPath == t.strBackup) {
             EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
-        } else if (mode == READ_ONLY && strPath == strBackup) {
-            EXPECT_TRUE(ReadBytes(strPath) == Payload((strBase + ".bmp").GetString()));
+        } else if (failure.leftover == LEAVES_OLD_BACKUP_WHEN_FAILED && strPath == t.strBackup) {
+            EXPECT_TRUE(ReadBytes(strPath) == PayloadBytes((strBase + ".bmp").GetString()));
             EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
-        } else if (mode == BLOCKED_EXTRACTION && strPath == strExtracted) {
+        } else if (failure.leftover == LEAVES_FOLDER_AT_EXTRACTED && strPath == t.strExtracted) {
             EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         } else {
             ADD_FAILURE() << name << " is left in the texture folder";
@@ -904,13 +790,13 @@ void RunFailingSwitch(EFailure mode, int nPos)
     if (bFailed) {
         EXPECT_NE(log.find(strBase.GetString()), std::string::npos) << "the failure is not logged: " << log;
     }
-    ::SetFileAttributesA(strTexture, FILE_ATTRIBUTE_NORMAL);
-    ::SetFileAttributesA(strBackup, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(t.strTexture, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(t.strBackup, FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace
 
-class FailingTextureTest : public testing::TestWithParam<EFailure>
+class FailingTextureTest : public testing::TestWithParam<const SFailure*>
 {
 };
 
@@ -918,35 +804,30 @@ TEST_P(FailingTextureTest, EveryTextureInTurn)
 {
     REQUIRE_IMAGE();
     for (int nPos = 0; nPos < 2 * kTexturePairs && !HasFatalFailure(); ++nPos) {
-        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
-                                        << FailureName(GetParam()));
-        RunFailingSwitch(GetParam(), nPos);
+        SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << CSimFolder::SwitchOrder()[nPos].GetString() << " "
+                                        << GetParam()->pszName);
+        RunFailingSwitch(*GetParam(), nPos);
     }
 }
 
-std::string FailingTextureCaseName(const testing::TestParamInfo<EFailure>& info)
+std::string FailingTextureCaseName(const testing::TestParamInfo<const SFailure*>& info)
 {
-    switch (info.param) {
-    case LOCKED: return "LockedByAnotherProcess";
-    case READ_ONLY: return "ReadOnly";
-    case MISSING: return "Missing";
-    case LEFTOVER_BACKUP: return "LeftoverBackup";
-    default: return "Other";
-    }
+    return info.param->pszCaseName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, FailingTextureTest, testing::Values(LOCKED, READ_ONLY, MISSING, LEFTOVER_BACKUP),
+INSTANTIATE_TEST_SUITE_P(Robustness, FailingTextureTest,
+                         testing::Values(&kFailures[0], &kFailures[1], &kFailures[2], &kFailures[3]),
                          FailingTextureCaseName);
 
 TEST(FailingExtractionTest, AtTheEdgesAndTheMiddle)
 {
     REQUIRE_IMAGE();
     const int positions[] = {0, 1, 15, 16, 30, 31};
-    for (EFailure mode : {BLOCKED_EXTRACTION, DAMAGED_STREAM}) {
+    for (size_t f = kTextureFailures; f < sizeof(kFailures) / sizeof(kFailures[0]); ++f) {
         for (int nPos : positions) {
-            SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << SwitchOrder()[nPos].GetString() << " "
-                                            << FailureName(mode));
-            RunFailingSwitch(mode, nPos);
+            SCOPED_TRACE(testing::Message() << "texture " << nPos << " " << CSimFolder::SwitchOrder()[nPos].GetString() << " "
+                                            << kFailures[f].pszName);
+            RunFailingSwitch(kFailures[f], nPos);
         }
     }
 }
@@ -973,7 +854,7 @@ TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CSim sim;
+        CSimFolder sim;
         std::string old;
         if (c.old == SMALL || c.old == READ_ONLY_LOG || c.old == HIDDEN || c.old == LOCKED_LOG ||
             c.old == OPEN_ELSEWHERE)
@@ -999,13 +880,13 @@ TEST(StartLogTest, AResetLogAlwaysGetsItsHeader)
             ASSERT_NE(hOther, INVALID_HANDLE_VALUE);
         }
 
-        const SRun run = RunDialog(sim.Root(), 0);
+        const SDialogRun run = RunDialog(sim.Root(), 0, DRZ_VARNELIX_EXE);
         if (hOther != INVALID_HANDLE_VALUE)
             ::CloseHandle(hOther);
         ::SetFileAttributesA(sim.Log(), c.old == FOLDER ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
 
         EXPECT_EQ(run.nResult, IDCANCEL);
-        EXPECT_TRUE(run.bHeaderFlag);
+        EXPECT_TRUE(run.bReady);
         if (c.old == FOLDER) {
             EXPECT_TRUE(::GetFileAttributesA(sim.Log()) & FILE_ATTRIBUTE_DIRECTORY);
             continue;
@@ -1144,14 +1025,14 @@ struct SKillStats
 
 // After a kill: every texture whole under its own name or its backup, and
 // nothing under a texture's name but a whole texture.
-void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& context)
+void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
     bool bOnlyInBackup = false, bBeside = false, bPartial = false, bDx9Named = false;
     std::set<std::string> known;
-    for (const CString& strBase : SwitchOrder()) {
+    for (const CString& strBase : CSimFolder::SwitchOrder()) {
         const std::string base = strBase.GetString();
-        const std::string& dx10 = Payload(base + ".bmp");
-        const std::string& dx9 = Payload("DX9" + base + ".bmp");
+        const std::string& dx10 = PayloadBytes(base + ".bmp");
+        const std::string& dx9 = PayloadBytes("DX9" + base + ".bmp");
         const CString strTexture = sim.Texture(strBase + ".bmp");
         const CString strBackup = sim.Texture(strBase + ".bak");
         const bool bTexture = PathIsFile(strTexture);
@@ -1185,7 +1066,7 @@ void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& co
         } else if (known.count(name)) {
             // Only a complete file is ever moved to a DX9-named file's name.
             bDx9Named = true;
-            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == Payload(name)) << context << ": " << name;
+            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes(name)) << context << ": " << name;
         } else {
             ADD_FAILURE() << context << ": " << name << " is in the texture folder";
         }
@@ -1199,15 +1080,15 @@ void CheckKilledFolder(const CSim& sim, SKillStats& stats, const std::string& co
 
 // The next start: the repair, then a DX 9 switch that must succeed and leave
 // the 32 DX 9 textures and nothing else.
-void CheckNextStart(const CSim& sim, SKillStats& stats, const std::string& context)
+void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
     CInstallerArchive archive;
     archive.SetArchivePath(DRZ_VARNELIX_EXE);
     CQuietObserver observer;
-    const CString strFolder = sim.Texture("");
+    const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder, observer);
     stats.nRepairs += repair.Run();
-    for (const CString& strBase : SwitchOrder()) {
+    for (const CString& strBase : CSimFolder::SwitchOrder()) {
         EXPECT_FALSE(PathIsFile(sim.Texture(strBase + ".bak"))) << context << ": " << strBase << ".bak after the repair";
         EXPECT_TRUE(PathIsFile(sim.Texture(strBase + ".bmp"))) << context << ": " << strBase << " after the repair";
     }
@@ -1223,7 +1104,7 @@ void CheckNextStart(const CSim& sim, SKillStats& stats, const std::string& conte
             continue;
         ++nFiles;
         const bool bTexture = BaseNameIn(name) + ".bmp" == name;
-        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == Payload("DX9" + name))
+        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes("DX9" + name))
             << context << ": after the next DX 9 switch " << name;
     } while (::FindNextFileA(hFind, &data));
     ::FindClose(hFind);
@@ -1236,15 +1117,14 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
 {
     REQUIRE_IMAGE();
     static int s_nEvent = 0;
-    CSim calibration;
-    for (const CString& strBase : SwitchOrder())
-        WriteBytes(calibration.Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+    CSimFolder calibration;
+    calibration.FillDx10();
 
     // One whole run first, listing every file operation of both switches.
     const CString strOps = calibration.Scratch("ops.txt");
     std::vector<SFileOp> ops;
     {
-        HANDLE hChild = StartSwitchChild(calibration.Texture(""), -1, "none", strOps);
+        HANDLE hChild = StartSwitchChild(calibration.TextureFolder(), -1, "none", strOps);
         ASSERT_NE(hChild, nullptr);
         ASSERT_EQ(::WaitForSingleObject(hChild, kPatientWaitMs), WAIT_OBJECT_0);
         DWORD dwExit = 99;
@@ -1311,7 +1191,7 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     struct SChild
     {
         size_t nStopAt;
-        std::unique_ptr<CSim> pSim;
+        std::unique_ptr<CSimFolder> pSim;
         HANDLE hStopped;
         HANDLE hProcess;
         std::string context;
@@ -1324,13 +1204,12 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     const DWORD dwStart = ::GetTickCount();
     while ((nNext < all.size() || !running.empty()) && !HasFatalFailure()) {
         while (nNext < all.size() && running.size() < kUnderWay) {
-            SChild child{all[nNext++], std::unique_ptr<CSim>(new CSim), nullptr, nullptr, std::string()};
+            SChild child{all[nNext++], std::unique_ptr<CSimFolder>(new CSimFolder), nullptr, nullptr, std::string()};
             std::ostringstream context;
             context << "killed before operation " << child.nStopAt << " (" << ops[child.nStopAt].op << " "
                     << ops[child.nStopAt].path.substr(ops[child.nStopAt].path.rfind('\\') + 1) << ")";
             child.context = context.str();
-            for (const CString& strBase : SwitchOrder())
-                WriteBytes(child.pSim->Texture(strBase + ".bmp"), Payload((strBase + ".bmp").GetString()));
+            child.pSim->FillDx10();
             CString strEvent;
             strEvent.Format("drz_switch_stopped_%lu_%d", ::GetCurrentProcessId(), ++s_nEvent);
             child.hStopped = ::CreateEventA(nullptr, TRUE, FALSE, strEvent);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -109,6 +110,16 @@ long long FileSizeOf(const char* pszPath)
     if (!::GetFileAttributesExA(pszPath, GetFileExInfoStandard, &data))
         return -1;
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+const std::string& PayloadBytes(const std::string& name)
+{
+    // Read once: the tests fill many folders with them.
+    static std::map<std::string, std::string> s_files;
+    auto it = s_files.find(name);
+    if (it == s_files.end())
+        it = s_files.emplace(name, ReadBytes(CString(DRZ_PAYLOAD_DIR) + "\\" + name.c_str())).first;
+    return it->second;
 }
 
 bool PathIsFile(const char* pszPath)

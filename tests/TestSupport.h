@@ -43,6 +43,11 @@ std::string ReadBytes(const char* pszPath);
 long long FileSizeOf(const char* pszPath);
 bool PathIsFile(const char* pszPath);
 void RemoveTree(const char* pszPath);
+// The build's payload file of that name (a texture of either set, or the
+// empty log), read once per test run.
+const std::string& PayloadBytes(const std::string& name);
+inline const std::string& PayloadBytes(const char* pszName) { return PayloadBytes(std::string(pszName)); }
+inline const std::string& PayloadBytes(const CString& strName) { return PayloadBytes(strName.GetString()); }
 
 // Runs pfnStep on the user-interface thread every few milliseconds while
 // a modal loop (a dialog, a message box) runs, until it returns true or

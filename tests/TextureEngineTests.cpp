@@ -77,17 +77,6 @@ public:
     CFileOpScope& operator=(const CFileOpScope&) = delete;
 };
 
-// The 32 base names in switch order.
-std::vector<CString> SwitchOrder()
-{
-    std::vector<CString> order;
-    for (int i = 0; i < kTexturePairs; ++i) {
-        order.push_back(g_strMoving[i]);
-        order.push_back(g_strStopped[i]);
-    }
-    return order;
-}
-
 // The payload archive with streams changed or left out: change gets each
 // entry's name, stream and size and returns false to leave the entry out.
 using StreamChange = std::function<bool(const std::string& name, std::string& stream, uint32_t& size)>;
@@ -143,7 +132,7 @@ std::set<std::string> OtherFiles(const CSimFolder& sim)
 {
     std::set<std::string> names;
     std::set<std::string> textures;
-    for (const CString& base : SwitchOrder())
+    for (const CString& base : CSimFolder::SwitchOrder())
         textures.insert((base + ".bmp").GetString());
     for (const auto& file : sim.Snapshot())
         if (!textures.count(file.first))
@@ -154,7 +143,7 @@ std::set<std::string> OtherFiles(const CSimFolder& sim)
 // Every texture holds the given set: "DX9" or "" (DX 10).
 testing::AssertionResult AllHold(const CSimFolder& sim, const CString& strPrefix)
 {
-    for (const CString& base : SwitchOrder()) {
+    for (const CString& base : CSimFolder::SwitchOrder()) {
         testing::AssertionResult held = HoldsPayload(sim.Texture(base + ".bmp"), strPrefix + base + ".bmp");
         if (!held)
             return held;
@@ -237,7 +226,7 @@ TEST(ScanEngineTest, AllThirtyTwoTexturesDecideTheVerdict)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const CString& base : SwitchOrder())
+        for (const CString& base : CSimFolder::SwitchOrder())
             WriteBytes(sim.Texture(base + ".bmp"), PayloadBytes(c.prefix + base + ".bmp"));
         if (c.odd)
             WriteBytes(sim.Texture(CString(c.odd) + ".bmp"), c.oddBytes);
@@ -481,7 +470,7 @@ TEST(Dx10EngineTest, WritesEachTexturesOwnEntryOnlyAndLeavesDx9NamedFilesAlone)
     EXPECT_EQ(engine.observer.nPairs, 16);
     EXPECT_EQ(engine.observer.log, "");
     std::vector<std::string> names;
-    for (const CString& base : SwitchOrder())
+    for (const CString& base : CSimFolder::SwitchOrder())
         names.push_back((base + ".bmp").GetString());
     EXPECT_EQ(engine.observer.begun, names);
     EXPECT_EQ(engine.observer.done, names);
@@ -534,7 +523,7 @@ TEST(Dx10EngineTest, ADamagedDx10EntryLeavesTheInstalledTextureWhole)
         EXPECT_EQ(outcome.nTexturesDone, 6);
         EXPECT_EQ(engine.observer.nPairs, 4);
         EXPECT_TRUE(engine.observer.restoreErrors.empty());
-        const std::vector<CString> order = SwitchOrder();
+        const std::vector<CString> order = CSimFolder::SwitchOrder();
         for (size_t q = 0; q < order.size(); ++q) {
             const CString name = order[q] + ".bmp";
             EXPECT_TRUE(HoldsPayload(sim.Texture(name), q < 6 ? name : "DX9" + name));

@@ -2,6 +2,7 @@
 #include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
 #include "textures/TexturePaths.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const char kBoxCaption[] = "RE Dovu Vovuzuri";
 
 std::string EnglishToday()
 {
@@ -51,61 +50,6 @@ std::string SystemText(DWORD dwError)
         ::LocalFree(text);
     return out;
 }
-
-// What a message box showed.
-struct SBox
-{
-    std::string caption;
-    std::string text;
-    std::string icon; // "information", "exclamation", "stop" or "other"
-};
-
-// Closes every message box of this thread as soon as a modal loop lets its
-// timer through, and records what each showed. Independent of the modal
-// driver, so boxes raised inside a driver step are closed too.
-class CBoxCloser
-{
-public:
-    CBoxCloser()
-    {
-        s_pActive = this;
-        m_nTimer = ::SetTimer(nullptr, 0, 10, &CBoxCloser::OnTick);
-    }
-    ~CBoxCloser()
-    {
-        ::KillTimer(nullptr, m_nTimer);
-        s_pActive = nullptr;
-    }
-
-    std::vector<SBox> boxes;
-    // Called with each box while it is still up, before it is closed.
-    std::function<void(const SBox&)> onBox;
-
-private:
-    static BOOL CALLBACK CloseIfBox(HWND hWnd, LPARAM lParam)
-    {
-        char cls[16] = {0};
-        ::GetClassNameA(hWnd, cls, sizeof(cls));
-        if (lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, 0xFFFF) ||
-            !::GetDlgItem(hWnd, IDOK))
-            return TRUE;
-        CBoxCloser* self = reinterpret_cast<CBoxCloser*>(lParam);
-        self->boxes.push_back({WindowText(hWnd).GetString(), MessageBoxText(hWnd).GetString(), MessageBoxIcon(hWnd)});
-        if (self->onBox)
-            self->onBox(self->boxes.back());
-        ::SendMessageA(hWnd, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (s_pActive)
-            ::EnumThreadWindows(::GetCurrentThreadId(), CloseIfBox, reinterpret_cast<LPARAM>(s_pActive));
-    }
-
-    static CBoxCloser* s_pActive;
-    UINT_PTR m_nTimer = 0;
-};
-CBoxCloser* CBoxCloser::s_pActive = nullptr;
 
 // Records every text given to the main dialog's status line (control 1007),
 // at the moment it is given, and lets a test act at that moment.
@@ -163,68 +107,6 @@ private:
     CString m_strPath;
     HANDLE m_hPipe;
 };
-
-bool IsReady(CSwitcherDlg& dlg)
-{
-    // Initialisation pumps messages while it resets the log; it is over when the flag is set.
-    return dlg.m_hWnd && dlg.IsLogHeaderWritten();
-}
-
-void Click(CSwitcherDlg& dlg, int nID)
-{
-    ::PostMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, nID)));
-}
-
-CString ControlText(CSwitcherDlg& dlg, int nID)
-{
-    return WindowText(::GetDlgItem(dlg.m_hWnd, nID));
-}
-
-bool ControlVisible(CSwitcherDlg& dlg, int nID)
-{
-    return ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, nID)) != FALSE;
-}
-
-// A main dialog on the simulator folder and the payload archive.
-void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder)
-{
-    dlg.SetSimFolder(strSimFolder);
-    dlg.m_strItemName = kBoxCaption;
-    dlg.GetArchive().SetArchivePath(PayloadArchive());
-}
-
-// Runs the dialog and presses the button once it is ready; the switch
-// ends the dialog. Returns DoModal's result.
-INT_PTR RunSwitch(CSwitcherDlg& dlg, int nButton)
-{
-    CModalDriver driver(
-        [&]() {
-            if (!IsReady(dlg))
-                return false;
-            Click(dlg, nButton);
-            return true;
-        });
-    INT_PTR result = dlg.DoModal();
-    EXPECT_TRUE(driver.Finished());
-    EXPECT_FALSE(driver.TimedOut());
-    return result;
-}
-
-// Runs the dialog, calls body once it is ready, then cancels it.
-void WithReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& body)
-{
-    CModalDriver driver(
-        [&]() {
-            if (!IsReady(dlg))
-                return false;
-            body();
-            ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-            return true;
-        });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(driver.Finished());
-}
 
 std::string NotInFolder(const char* pszEntry)
 {
@@ -286,7 +168,7 @@ TEST(ErrorLogTest, StartWritesTitleAndHeaderOnceWithOneBackslashBeforeTheName)
         CSimFolder sim;
         const CString stored = bTrailing ? sim.Root() : sim.Root().Left(sim.Root().GetLength() - 1);
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, stored);
+        PrepareDialog(dlg, stored, PayloadArchive());
         const std::string dateBefore = EnglishToday();
         WithReadyDialog(dlg, [&]() {
             EXPECT_EQ(dlg.LogFilePath(), sim.Root() + "VCRainError.txt");
@@ -375,7 +257,7 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     // The test moves the dialog's clock itself: the pump throttle sees exactly these times.
     DWORD dwNow = 100000;
     dlg.SetClock([&dwNow]() { return dwNow; });
@@ -482,7 +364,7 @@ TEST(ScanTest, TheSizesOfAll32TexturesDecideTheOutcome)
         {kDx10Size, "VCRainStopped0009", 1, kDx10},
     };
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     sim.FillDx10();
 
     WithReadyDialog(dlg, [&]() {
@@ -527,7 +409,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
         sim.FillDx9();
         ::DeleteFileA(sim.Texture(c.missing));
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         int step = 0;
         size_t boxesAfterScan = 0;
@@ -570,7 +452,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
 
         // The restore that followed created the missing texture, and wrote no DX9-named file.
         ASSERT_EQ(closer.boxes.size(), 2u);
-        EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
         EXPECT_EQ(closer.boxes[1].icon, "information");
         EXPECT_TRUE(HoldsPayload(sim.Texture(c.missing), c.missing));
@@ -585,7 +467,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const CString appName = AfxGetApp()->m_pszAppName;
 
     // Action taken when the status line announces an entry.
@@ -599,7 +481,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     struct SOutcome
     {
         bool formatted;
-        std::vector<SBox> boxes;
+        std::vector<CBoxCloser::SBox> boxes;
         std::string logged;
     };
     auto format = [&](const CString& base) {
@@ -615,136 +497,147 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         return out;
     };
 
+    // Each step of a DX 9 format failed in turn, one texture each: what the
+    // test does first, what the step shows and logs, and the files it leaves.
+    const std::string unspecified = "An unspecified error occurred.";
+    const std::string locked = "SHARE.EXE was not loaded, or a shared region was locked.";
+    CPipeArchive pipe;
+    // Held open without delete sharing from the moment before the rename.
+    static HANDLE s_hHeld;
+    static CString s_strHeld;
+    FileOpHook pfnOldHook = nullptr;
+    HANDLE hHeldBackup = INVALID_HANDLE_VALUE;
+    struct SCase
+    {
+        const char* what;
+        const char* base;
+        std::function<void()> setUp;   // before the format
+        std::function<void()> undo;    // after it, before the checks
+        bool formatted;
+        bool shown; // the logged text was also shown, in one box
+        std::string logged;
+        std::function<void()> expectFiles;
+    };
+    const auto nothing = []() {};
+    const SCase cases[] = {
+        {"the texture is missing", "VCRainStopped0001",
+         [&]() { ::DeleteFileA(sim.Texture("VCRainStopped0001.bmp")); }, nothing, false, false,
+         NotInFolder("VCRainStopped0001.bmp"), // the texture's own name
+         [&]() {
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
+         }},
+        // The message names the file in the way; the log has the same text, with no line end.
+        {"a backup is left from an earlier run", "VCRainStopped0002",
+         [&]() { WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier"); }, nothing, false, true,
+         FileErrorText(sim.Texture("VCRainStopped0002.bak"), unspecified.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
+             EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0002.bmp")));
+         }},
+        // A DX9-named file from an earlier restore goes too.
+        {"the archive cannot be opened", "VCRainStopped0003",
+         [&]() {
+             WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
+             dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+         },
+         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, false,
+         "Could not unpack DX9VCRainStopped0003.bmp\r\n",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0003.bmp")));
+         }},
+        {"a folder takes the extracted file's name", "VCRainStopped0004",
+         [&]() { ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr); }, nothing, false, false,
+         "Could not unpack DX9VCRainStopped0004.bmp\r\n",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
+             EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
+                 << "a folder that is not ours stays";
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
+         }},
+        {"a file error inside the extraction", "VCRainStopped0005",
+         [&]() { dlg.GetArchive().SetArchivePath(pipe.Path()); },
+         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, true,
+         FileErrorText(pipe.Path(), unspecified.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0005.bak")));
+         }},
+        {"the extracted file cannot be renamed", "VCRainStopped0006",
+         [&]() {
+             s_hHeld = INVALID_HANDLE_VALUE;
+             s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
+             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+                 if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
+                     s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr);
+             });
+         },
+         [&]() {
+             SetFileOpHook(pfnOldHook);
+             ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
+             ::CloseHandle(s_hHeld);
+         },
+         false, true, FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"), locked.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0006.bmp"), "VCRainStopped0006.bmp"))
+                 << "the backup went back to the texture's name";
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0006.bak")));
+         }},
+        {"the backup cannot be deleted", "VCRainStopped0007",
+         [&]() {
+             hHeldBackup = INVALID_HANDLE_VALUE;
+             onAnnounce = [&](const std::string& text) {
+                 if (text == "Installing DX9VCRainStopped0007.bmp")
+                     hHeldBackup = ::CreateFileA(sim.Texture("VCRainStopped0007.bak"), GENERIC_READ,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                                 nullptr);
+             };
+         },
+         [&]() {
+             ASSERT_NE(hHeldBackup, INVALID_HANDLE_VALUE);
+             ::CloseHandle(hHeldBackup);
+         },
+         false, true, FileErrorText(sim.Texture("VCRainStopped0007.bak"), locked.c_str()),
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bmp"), "DX9VCRainStopped0007.bmp"))
+                 << "the new texture is in place";
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bak"), "VCRainStopped0007.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0007.bmp")));
+         }},
+        {"a texture that works", "VCRainStopped0008", nothing, nothing, true, false, "",
+         [&]() {
+             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "DX9VCRainStopped0008.bmp"));
+             EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0008.bak")));
+             EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0008.bmp")));
+         }},
+    };
+
     WithReadyDialog(dlg, [&]() {
         // Measure once so that the stage timer stays quiet.
         dlg.ScanTextureState();
-
-        {
-            SCOPED_TRACE("the texture is missing");
-            ::DeleteFileA(sim.Texture("VCRainStopped0001.bmp"));
-            SOutcome out = format("VCRainStopped0001");
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, NotInFolder("VCRainStopped0001.bmp")) << "the texture's own name";
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0001.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0001.bmp")));
-        }
-        {
-            SCOPED_TRACE("a backup is left from an earlier run");
-            WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier");
-            SOutcome out = format("VCRainStopped0002");
-            EXPECT_FALSE(out.formatted);
-            // The message names the file in the way.
-            const std::string text =
-                FileErrorText(sim.Texture("VCRainStopped0002.bak"), "An unspecified error occurred.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.boxes[0].caption, appName.GetString());
-            EXPECT_EQ(out.boxes[0].icon, "exclamation");
-            EXPECT_EQ(out.logged, text) << "the same text, with no line end";
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
-            EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0002.bmp")));
-        }
-        {
-            SCOPED_TRACE("the archive cannot be opened");
-            // A DX9-named file from an earlier restore goes too.
-            WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
-            dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
-            SOutcome out = format("VCRainStopped0003");
-            dlg.GetArchive().SetArchivePath(PayloadArchive());
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0003.bmp\r\n");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0003.bmp")));
-        }
-        {
-            SCOPED_TRACE("a folder takes the extracted file's name");
-            ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr);
-            SOutcome out = format("VCRainStopped0004");
-            EXPECT_FALSE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "Could not unpack DX9VCRainStopped0004.bmp\r\n");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
-            EXPECT_NE(::GetFileAttributesA(sim.Texture("DX9VCRainStopped0004.bmp")), INVALID_FILE_ATTRIBUTES)
-                << "a folder that is not ours stays";
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
-        }
-        {
-            SCOPED_TRACE("a file error inside the extraction");
-            CPipeArchive pipe;
-            dlg.GetArchive().SetArchivePath(pipe.Path());
-            SOutcome out = format("VCRainStopped0005");
-            dlg.GetArchive().SetArchivePath(PayloadArchive());
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(pipe.Path(), "An unspecified error occurred.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.boxes[0].icon, "exclamation");
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0005.bak")));
-        }
-        {
-            SCOPED_TRACE("the extracted file cannot be renamed");
-            // Held open without delete sharing from the moment before the rename.
-            static HANDLE s_hHeld;
-            static CString s_strHeld;
-            s_hHeld = INVALID_HANDLE_VALUE;
-            s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
-            const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
-                if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
-                    s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, 0, nullptr);
-            });
-            SOutcome out = format("VCRainStopped0006");
-            SetFileOpHook(pfnOld);
-            ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
-            ::CloseHandle(s_hHeld);
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"),
-                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0006.bmp"), "VCRainStopped0006.bmp"))
-                << "the backup went back to the texture's name";
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0006.bak")));
-        }
-        {
-            SCOPED_TRACE("the backup cannot be deleted");
-            HANDLE hHeld = INVALID_HANDLE_VALUE;
-            onAnnounce = [&](const std::string& text) {
-                if (text == "Installing DX9VCRainStopped0007.bmp")
-                    hHeld = ::CreateFileA(sim.Texture("VCRainStopped0007.bak"), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-            };
-            SOutcome out = format("VCRainStopped0007");
-            ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-            ::CloseHandle(hHeld);
-            EXPECT_FALSE(out.formatted);
-            const std::string text = FileErrorText(sim.Texture("VCRainStopped0007.bak"),
-                                                   "SHARE.EXE was not loaded, or a shared region was locked.");
-            ASSERT_EQ(out.boxes.size(), 1u);
-            EXPECT_EQ(out.boxes[0].text, text);
-            EXPECT_EQ(out.logged, text);
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bmp"), "DX9VCRainStopped0007.bmp"))
-                << "the new texture is in place";
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0007.bak"), "VCRainStopped0007.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0007.bmp")));
-        }
-        {
-            SCOPED_TRACE("a texture that works");
-            SOutcome out = format("VCRainStopped0008");
-            EXPECT_TRUE(out.formatted);
-            EXPECT_TRUE(out.boxes.empty());
-            EXPECT_EQ(out.logged, "");
-            EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "DX9VCRainStopped0008.bmp"));
-            EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0008.bak")));
-            EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0008.bmp")));
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.setUp();
+            const SOutcome out = format(c.base);
+            c.undo();
+            if (testing::Test::HasFatalFailure())
+                return;
+            EXPECT_EQ(out.formatted, c.formatted);
+            if (!c.shown) {
+                EXPECT_TRUE(out.boxes.empty());
+            } else {
+                ASSERT_EQ(out.boxes.size(), 1u);
+                EXPECT_EQ(out.boxes[0].text, c.logged);
+                EXPECT_EQ(out.boxes[0].caption, appName.GetString());
+                EXPECT_EQ(out.boxes[0].icon, "exclamation");
+            }
+            EXPECT_EQ(out.logged, c.logged);
+            c.expectFiles();
         }
     });
 }
@@ -758,13 +651,13 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "from DX 10" : "again on DX 9");
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u);
-        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "information");
         EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -803,13 +696,13 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
         sim.FillDx10();
         ::DeleteFileA(sim.Texture(c.missing));
         CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root());
+        PrepareDialog(dlg, sim.Root(), PayloadArchive());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u) << "only the final box: a missing texture is logged, not shown";
-        EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
         EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "exclamation");
         EXPECT_EQ(dlg.GetProgress().GetPos(), c.steps);
@@ -837,7 +730,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     CBoxCloser closer;
     std::vector<std::string> installing;
     CStatusWatch watch([&](const std::string& text) {
@@ -848,7 +741,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     EXPECT_EQ(RunSwitch(dlg, IDC_DX10), IDOK);
 
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "information");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -878,19 +771,17 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CBoxCloser closer;
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
-        Click(dlg, IDC_DX10);
-        return true;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(RunReadyDialog(dlg,
+                             [&]() {
+                                 dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+                                 Click(dlg, IDC_DX10);
+                             }),
+              IDOK);
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "exclamation");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 1);
@@ -902,29 +793,27 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CPipeArchive pipe;
     CBoxCloser closer;
     bool buttonsHidden = false;
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        dlg.GetArchive().SetArchivePath(pipe.Path());
-        Click(dlg, IDC_DX10);
-        return true;
-    });
-    closer.onBox = [&](const SBox&) {
+    closer.onBox = [&](const CBoxCloser::SBox&) {
         if (closer.boxes.size() == 1)
             buttonsHidden = !ControlVisible(dlg, IDC_DX10) && !ControlVisible(dlg, IDC_DX9);
     };
-    EXPECT_EQ(dlg.DoModal(), IDOK) << "the switch ended the dialog";
-    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(RunReadyDialog(dlg,
+                             [&]() {
+                                 dlg.GetArchive().SetArchivePath(pipe.Path());
+                                 Click(dlg, IDC_DX10);
+                             }),
+              IDOK)
+        << "the switch ended the dialog";
     ASSERT_EQ(closer.boxes.size(), 2u);
     // The error's own box names the file, then the result box as after any failed extraction.
     EXPECT_EQ(closer.boxes[0].icon, "stop");
     EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
-    EXPECT_EQ(closer.boxes[1].caption, kBoxCaption);
+    EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
     EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[1].icon, "exclamation");
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -945,7 +834,7 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
     WriteBytes(sim.Texture("VCRainStopped0010.bak"), PayloadBytes("VCRainStopped0010.bmp"));
     WriteBytes(sim.Texture("DX9VCRainMoving0002.bmp.drz-part"), "part");
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     const std::string date = EnglishToday();
     std::map<std::string, std::string> files;
     CString verdict;
@@ -986,25 +875,19 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
     CSimFolder sim;
     sim.FillDx10();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
     const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
     CBoxCloser closer;
     bool bRunningAtBox = true;
-    closer.onBox = [&](const SBox&) {
+    closer.onBox = [&](const CBoxCloser::SBox&) {
         bRunningAtBox = dlg.IsSwitchRunning();
         // The close box must work again once the error is reported.
         ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     };
-    CModalDriver driver([&]() {
-        if (!IsReady(dlg))
-            return false;
-        Click(dlg, IDC_DX9);
-        return true;
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const INT_PTR nResult = RunSwitch(dlg, IDC_DX9);
     SetFileOpHook(pfnOld);
-    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(nResult, IDCANCEL);
     ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
     EXPECT_FALSE(bRunningAtBox);
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -1027,7 +910,7 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
     CSimFolder sim;
     sim.FillDx9();
     CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root());
+    PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
     const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
     CBoxCloser closer;

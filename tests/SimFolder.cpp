@@ -1,0 +1,65 @@
+#include "tests/SimFolder.h"
+#include "textures/TexturePaths.h"
+
+namespace {
+
+void WriteMarkers(const CString& strFolder)
+{
+    WriteBytes(strFolder + "\\controls.dll", "x");
+    WriteBytes(strFolder + "\\instruct.ico", "x");
+}
+
+} // namespace
+
+CSimFolder::CSimFolder(bool bWithMarkers)
+{
+    ::CreateDirectoryA(m_dir / "FSX", nullptr);
+    m_strRoot = m_dir / "FSX\\";
+    ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
+    if (bWithMarkers)
+        WriteMarkers(Path());
+}
+
+void CSimFolder::CreateAt(const CString& strPath)
+{
+    ::CreateDirectoryA(strPath, nullptr);
+    ::CreateDirectoryA(strPath + "\\Texture", nullptr);
+    WriteMarkers(strPath);
+}
+
+std::vector<CString> CSimFolder::SwitchOrder()
+{
+    std::vector<CString> order;
+    for (int i = 0; i < kTexturePairs; ++i) {
+        order.push_back(g_strMoving[i]);
+        order.push_back(g_strStopped[i]);
+    }
+    return order;
+}
+
+void CSimFolder::FillDx10() const
+{
+    for (const CString& base : SwitchOrder())
+        WriteBytes(Texture(base + ".bmp"), PayloadBytes(base + ".bmp"));
+}
+
+void CSimFolder::FillDx9() const
+{
+    for (const CString& base : SwitchOrder())
+        WriteBytes(Texture(base + ".bmp"), PayloadBytes("DX9" + base + ".bmp"));
+}
+
+std::map<std::string, std::string> CSimFolder::Snapshot() const
+{
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA data;
+    HANDLE h = ::FindFirstFileA(Texture("*"), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[data.cFileName] = ReadBytes(Texture(data.cFileName));
+    } while (::FindNextFileA(h, &data));
+    ::FindClose(h);
+    return files;
+}

@@ -407,11 +407,14 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
             if (c.action == EAction::PickFolder) {
                 // The pick and the OK happen in one go, with no message handled
                 // in between, so nothing the browser does later can move the
-                // selection away first. Wine's browser may still be filling its
-                // tree and drop a pick: then it is made again on the next pass.
+                // selection away first. A browser whose tree does not take the
+                // pick is cancelled and the user browses again (below): a fresh
+                // browser reads the folders anew.
                 ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
-                if (SelectedFolderName(browser).CompareNoCase(folderName) != 0)
-                    return false;
+                if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                    ::SendMessageA(::GetDlgItem(browser, IDCANCEL), BM_CLICK, 0, 0);
+                    return true;
+                }
                 okEnabled = ::IsWindowEnabled(::GetDlgItem(browser, IDOK)) != FALSE;
                 ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
             } else if (c.action == EAction::PickComputer) {
@@ -427,6 +430,10 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
         });
         BOOL result = FALSE;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
+        const DWORD dwDeadline = ::GetTickCount() + kPatientWaitMs;
+        while (c.action == EAction::PickFolder && picker.GetPath().CompareNoCase(folder) != 0 &&
+               static_cast<LONG>(::GetTickCount() - dwDeadline) < 0)
+            EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
 
         EXPECT_EQ(result, c.bExpected);
         if (ownCaption) {
@@ -623,23 +630,30 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     bool dialogEnabledDuringBrowse = false;
     SDialogView after = {};
 
+    bool bBrowsePressed = false;
     std::vector<Step> steps = {
         [&]() {
             if (!dlg.m_hWnd)
                 return false;
-            Press(::GetDlgItem(dlg.m_hWnd, IDC_BROWSE));
-            return true;
-        },
-        [&]() {
             browser = FindThreadDialog(kBrowserCaption);
-            if (!browser)
+            if (!browser) {
+                // The user browses (again, after a browser that dropped the pick).
+                if (!bBrowsePressed) {
+                    Press(::GetDlgItem(dlg.m_hWnd, IDC_BROWSE));
+                    bBrowsePressed = true;
+                }
                 return false;
+            }
+            bBrowsePressed = false;
             dialogEnabledDuringBrowse = ::IsWindowEnabled(dlg.m_hWnd) != FALSE;
             // The pick and the OK in one go, with no message handled in
-            // between (see RealBrowserCancelFolderAndVirtualFolder).
+            // between (see RealBrowserCancelFolderAndVirtualFolder); a browser
+            // whose tree does not take the pick is cancelled.
             ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
-            if (SelectedFolderName(browser).CompareNoCase(folderName) != 0)
+            if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                ::SendMessageA(::GetDlgItem(browser, IDCANCEL), BM_CLICK, 0, 0);
                 return false;
+            }
             ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
             return true;
         },

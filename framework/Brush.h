@@ -5,7 +5,7 @@ class CBrush : public CGdiObject
 {
 public:
     CBrush() = default;
-    explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
-    BOOL CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+    explicit CBrush(COLORREF crColour) { CreateSolidBrush(crColour); }
+    BOOL CreateSolidBrush(COLORREF crColour) { return Attach(::CreateSolidBrush(crColour)); }
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };

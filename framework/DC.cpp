@@ -113,9 +113,9 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return CPoint(old);
 }
 
-void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColour)
 {
-    ::SetBkColor(m_hDC, crColor);
+    ::SetBkColor(m_hDC, crColour);
     ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
 }
 

@@ -32,9 +32,9 @@ public:
     // Puts back what the first selection of each kind replaced.
     void RestoreSelections();
 
-    COLORREF SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
+    COLORREF SetBkColor(COLORREF crColour) { return ::SetBkColor(m_hDC, crColour); }
     COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
-    COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+    COLORREF SetTextColor(COLORREF crColour) { return ::SetTextColor(m_hDC, crColour); }
     int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
     int GetMapMode() const { return ::GetMapMode(m_hDC); }
     int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
@@ -43,7 +43,7 @@ public:
     int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
 
-    void FillSolidRect(LPCRECT lpRect, COLORREF crColor);
+    void FillSolidRect(LPCRECT lpRect, COLORREF crColour);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     BOOL TextOut(int x, int y, const CString& str);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);

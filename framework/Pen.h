@@ -5,9 +5,9 @@ class CPen : public CGdiObject
 {
 public:
     CPen() = default;
-    CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
-    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
+    CPen(int nPenStyle, int nWidth, COLORREF crColour) { CreatePen(nPenStyle, nWidth, crColour); }
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColour)
     {
-        return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+        return Attach(::CreatePen(nPenStyle, nWidth, crColour));
     }
 };

@@ -1225,7 +1225,7 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
         const HANDLE waits[] = {child.hStopped, child.hProcess};
         const DWORD dwWait = ::WaitForMultipleObjects(2, waits, FALSE, kPatientWaitMs);
         ::TerminateProcess(child.hProcess, 9);
-        ::WaitForSingleObject(child.hProcess, 30000);
+        ::WaitForSingleObject(child.hProcess, kPatientWaitMs);
         ::CloseHandle(child.hProcess);
         ::CloseHandle(child.hStopped);
         EXPECT_EQ(dwWait, WAIT_OBJECT_0) << child.context << ": the child never got there";
@@ -1240,7 +1240,7 @@ TEST(KilledSwitchTest, NothingLostNothingStuckWhereverTheProcessEnds)
     // After a fatal failure: no child is left behind.
     for (SChild& child : running) {
         ::TerminateProcess(child.hProcess, 9);
-        ::WaitForSingleObject(child.hProcess, 30000);
+        ::WaitForSingleObject(child.hProcess, kPatientWaitMs);
         ::CloseHandle(child.hProcess);
         ::CloseHandle(child.hStopped);
     }

@@ -1,6 +1,6 @@
 #include "ui/SwitcherDlg.h"
-#include "platform/Paths.h"
 #include "framework/ProgramPath.h"
+#include "platform/Paths.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
 #include "ui/DialogSwitchObserver.h"

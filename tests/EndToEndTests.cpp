@@ -3,6 +3,7 @@
 #include "tests/ProcessDriver.h"
 #include "tests/SimFolder.h"
 #include "tests/TestSupport.h"
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,14 @@ const char kBoxCaption[] = "RE Dovu Vovuzuri";
 const char kPathCaption[] = "Find the path to Flight Simulator";
 const char kCannotProceed[] = "Drizzlex cannot proceed!";
 const UINT_PTR kStageTimerId = 1; // the main dialog's one-second timer
+
+// The built program's folder with its trailing backslash: what the log calls
+// the folder it executed in, and where a start without a simulator logs.
+CString BuiltProgramFolder()
+{
+    const CString strExe(DRZ_VARNELIX_EXE);
+    return strExe.Left(strExe.GetLength() - static_cast<int>(std::strlen("Varnelix.exe")));
+}
 
 CString TextureName(int i, bool stopped)
 {
@@ -28,8 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << "build Varnelix.exe first";
-        m_strStartupLog = CString(DRZ_VARNELIX_EXE).Left(CString(DRZ_VARNELIX_EXE).GetLength() - 12) +
-                          "VCRainError.txt";
+        m_strStartupLog = BuiltProgramFolder() + "VCRainError.txt";
         ::DeleteFileA(m_strStartupLog);
     }
     void TearDown() override { ::DeleteFileA(m_strStartupLog); }
@@ -139,7 +147,7 @@ TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[0], "\t\t\tVC RAIN TEXTURES ERROR LOG");
     EXPECT_EQ(log[1].Left(11), "\t\t\tCREATED ");
-    EXPECT_EQ(log[2], "This file executed in: " + CString(DRZ_VARNELIX_EXE).Left(CString(DRZ_VARNELIX_EXE).GetLength() - 12));
+    EXPECT_EQ(log[2], "This file executed in: " + BuiltProgramFolder());
     EXPECT_EQ(log[3], "Path to FS X: " + sim + "\\");
     EXPECT_EQ(log[4], "");
 

@@ -10,6 +10,7 @@
 #include "ui/XPButton.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -1163,4 +1164,64 @@ TEST(MainDialogTemplateTest, WelcomeAndSwitchTextsFitTheirControlsWhichNeverOver
         EXPECT_TRUE(dx10 == unitsDx10) << "the buttons stay";
         EXPECT_TRUE(dx9 == unitsDx9);
     }
+}
+
+// What the dialog shows once a switch has hidden its buttons, bar and status
+// line and changed its texts: the picture where the controls were and the
+// new texts over it, exactly what a full repaint draws. A control left
+// standing, or a text the picture was painted over, differs.
+TEST(MainDialogPaintTest, TheSwitchingDialogShowsWhatAFullRepaintDraws)
+{
+    CSplashPicture::EnableSplashPicture(FALSE);
+    CTempFolder dir;
+    CPostedTicksDlg dlg;
+    dlg.SetSimFolder("D:\\FSX\\");
+    dlg.m_strItemName = "RE Dovu Vovuzuri";
+    // No archive: the switch changes the texts, fails at once and asks for its box.
+    dlg.GetArchive().SetArchivePath(dir / "missing.exe");
+
+    int phase = 0;
+    CString installIntro;
+    std::unique_ptr<CPixelCanvas> shown, repainted;
+    CModalDriver driver([&]() {
+        HWND h = dlg.m_hWnd;
+        if (!h || !::IsWindowVisible(h))
+            return false;
+        if (phase == 0) {
+            if (dlg.GetStage() != CSwitcherDlg::STAGE_READY)
+                return false;
+            ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
+            phase = 1;
+            return false;
+        }
+        if (phase == 1) {
+            if (dlg.GetStage() != CSwitcherDlg::STAGE_SCAN)
+                return false;
+            ::PostMessageA(::GetDlgItem(h, IDC_DX10), BM_CLICK, 0, 0);
+            phase = 2;
+            return false;
+        }
+        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        if (!box)
+            return false;
+        installIntro = WindowText(::GetDlgItem(h, IDC_INSTALL_INTRO));
+        CRect client;
+        ::GetClientRect(h, client);
+        shown.reset(new CPixelCanvas(client.Width(), client.Height()));
+        shown->CaptureClient(h);
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        repainted.reset(new CPixelCanvas(client.Width(), client.Height()));
+        repainted->CaptureClient(h);
+        ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    dlg.DoModal();
+    ASSERT_TRUE(driver.Finished());
+    ASSERT_TRUE(shown && repainted);
+    EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
+    int nDiffering = 0;
+    for (int y = 0; y < shown->Height(); ++y)
+        for (int x = 0; x < shown->Width(); ++x)
+            nDiffering += shown->Pixel(x, y) != repainted->Pixel(x, y);
+    EXPECT_EQ(nDiffering, 0);
 }

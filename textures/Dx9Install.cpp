@@ -23,7 +23,7 @@ void CSwitcherDlg::OnDx9()
     // Cleared on every way out, an exception included: the dialog must close.
     const CRunningFlag running(m_bSwitchRunning);
     BeginSwitch();
-    m_status.ShowWindow(SW_HIDE);
+    HideUntilNextPaint(m_status);
     UpdateTexts();
 
     CDialogSwitchObserver observer(*this);

@@ -188,8 +188,8 @@ void CSwitcherDlg::UpdateTexts()
                                  "the DX 9 set.",
                                  m_strItemName.GetString());
     } else if (m_nStage == STAGE_SWITCHING) {
-        m_btnDx10.ShowWindow(SW_HIDE);
-        m_btnDx9.ShowWindow(SW_HIDE);
+        HideUntilNextPaint(m_btnDx10);
+        HideUntilNextPaint(m_btnDx9);
         m_strIntroText.Empty();
         m_strInstallIntroTxt.Format("Installation of the %s is in process.", m_strItemName.GetString());
         m_strInstructions.Empty();
@@ -200,9 +200,9 @@ void CSwitcherDlg::UpdateTexts()
 void CSwitcherDlg::ShowTexts()
 {
     // Hiding first makes the dialog repaint behind the transparent statics.
-    m_instructions.ShowWindow(SW_HIDE);
-    m_installIntro.ShowWindow(SW_HIDE);
-    m_intro.ShowWindow(SW_HIDE);
+    HideUntilNextPaint(m_instructions);
+    HideUntilNextPaint(m_installIntro);
+    HideUntilNextPaint(m_intro);
     m_intro.SetWindowText(m_strIntroText);
     m_instructions.SetWindowText(m_strInstructions);
     m_installIntro.SetWindowText(m_strInstallIntroTxt);
@@ -210,6 +210,7 @@ void CSwitcherDlg::ShowTexts()
     m_installIntro.ShowWindow(SW_SHOW);
     m_intro.ShowWindow(SW_SHOW);
     UpdateData(FALSE);
+    PaintUncovered();
 }
 
 void CSwitcherDlg::ShowStatusText(const CString& strText)
@@ -254,13 +255,29 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
     // The last step is shown too, as a bar that paints at once would have shown it.
     m_progress.UpdateWindow();
     m_progress.SetPaintAtOnce(TRUE);
-    m_progress.ShowWindow(SW_HIDE);
-    m_status.ShowWindow(SW_HIDE);
+    HideUntilNextPaint(m_progress);
+    HideUntilNextPaint(m_status);
+    PaintUncovered();
     if (bSucceeded)
         MessageBox(pszSuccess, kItemName, MB_OK | MB_ICONINFORMATION);
     else
         MessageBox(pszFailure, kItemName, MB_OK | MB_ICONEXCLAMATION);
     CBackgroundDialog::OnOK();
+}
+
+void CSwitcherDlg::HideUntilNextPaint(CWnd& control)
+{
+    // A plain hide paints the picture behind the control before it returns:
+    // one paint for each of the several controls a switch hides in a row.
+    control.SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
+}
+
+void CSwitcherDlg::PaintUncovered()
+{
+    // One pass, the dialog before its children: the picture goes under the
+    // transparent texts before they are drawn, never over them.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CSwitcherDlg::OnOK()

@@ -106,6 +106,11 @@ private:
     void BeginSwitch();
     // Hides the bar and status line, shows the result box, ends as if OK was pressed.
     void EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure);
+    // Hides a control; the picture behind it is drawn with the next paint
+    // pass (PaintUncovered) instead of at once.
+    static void HideUntilNextPaint(CWnd& control);
+    // Paints everything waiting to be painted, the dialog before its controls.
+    void PaintUncovered();
     void StartFreshErrorLog();
     // Start-up repair of the texture folder (CTextureRepair), logged.
     void RepairTextures();

@@ -244,10 +244,11 @@ void CSwitcherDlg::ReadyProgressBar()
 void CSwitcherDlg::BeginSwitch()
 {
     m_nStage = STAGE_SWITCHING;
-    ReadyProgressBar();
-    // From here the bar is drawn with the status line in the extraction's
-    // paint passes (OnExtractProgress), at most one pump interval late.
+    // From here the bar is drawn in paint passes: first with the switch's
+    // texts (PaintUncovered), then with the status line in the extraction's
+    // passes (OnExtractProgress), at most one pump interval late.
     m_progress.SetPaintAtOnce(FALSE);
+    ReadyProgressBar();
 }
 
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)

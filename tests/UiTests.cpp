@@ -10,6 +10,7 @@
 #include "ui/XPButton.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -1080,6 +1081,33 @@ CRect DialogUnits(HWND hDlg, int x, int y, int cx, int cy)
     return r;
 }
 
+// One step of driving the dialog to a switch that fails at once (no
+// archive): the welcome tick, then at the scan stage atScan (if any) and a
+// click on nButton. Returns the result box once it is up, else null.
+HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::function<void(HWND)>& atScan = nullptr)
+{
+    HWND h = dlg.m_hWnd;
+    if (!h || !::IsWindowVisible(h))
+        return nullptr;
+    if (phase == 0) {
+        if (dlg.GetStage() == CSwitcherDlg::STAGE_READY) {
+            ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
+            phase = 1;
+        }
+        return nullptr;
+    }
+    if (phase == 1) {
+        if (dlg.GetStage() == CSwitcherDlg::STAGE_SCAN) {
+            if (atScan)
+                atScan(h);
+            ::PostMessageA(::GetDlgItem(h, nButton), BM_CLICK, 0, 0);
+            phase = 2;
+        }
+        return nullptr;
+    }
+    return FindThreadDialog("RE Dovu Vovuzuri");
+}
+
 } // namespace
 
 TEST(MainDialogTemplateTest, WelcomeAndSwitchTextsFitTheirControlsWhichNeverOverlap)
@@ -1101,40 +1129,25 @@ TEST(MainDialogTemplateTest, WelcomeAndSwitchTextsFitTheirControlsWhichNeverOver
         std::vector<STextFit> welcome, switching;
         std::vector<std::pair<int, CRect>> rects;
         CRect client, unitsClient, dx10, unitsDx10, dx9, unitsDx9;
+        const auto measureWelcome = [&](HWND h) {
+            for (int id : {IDC_INTRO, IDC_INSTALL_INTRO, IDC_INSTRUCTIONS})
+                welcome.push_back(MeasureText(h, id));
+            rects = ChildRects(h);
+            ::GetClientRect(h, client);
+            unitsClient = DialogUnits(h, 0, 0, 327, 234);
+            ::GetWindowRect(::GetDlgItem(h, IDC_DX10), dx10);
+            ::GetWindowRect(::GetDlgItem(h, IDC_DX9), dx9);
+            ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx10), 2);
+            ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx9), 2);
+            unitsDx10 = DialogUnits(h, 229, 211, 37, 16);
+            unitsDx9 = DialogUnits(h, 275, 211, 37, 16);
+        };
         CModalDriver driver([&]() {
-            HWND h = dlg.m_hWnd;
-            if (!h || !::IsWindowVisible(h))
-                return false;
-            if (phase == 0) {
-                if (dlg.GetStage() != CSwitcherDlg::STAGE_READY)
-                    return false;
-                ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
-                phase = 1;
-                return false;
-            }
-            if (phase == 1) {
-                if (dlg.GetStage() != CSwitcherDlg::STAGE_SCAN)
-                    return false;
-                for (int id : {IDC_INTRO, IDC_INSTALL_INTRO, IDC_INSTRUCTIONS})
-                    welcome.push_back(MeasureText(h, id));
-                rects = ChildRects(h);
-                ::GetClientRect(h, client);
-                unitsClient = DialogUnits(h, 0, 0, 327, 234);
-                ::GetWindowRect(::GetDlgItem(h, IDC_DX10), dx10);
-                ::GetWindowRect(::GetDlgItem(h, IDC_DX9), dx9);
-                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx10), 2);
-                ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&dx9), 2);
-                unitsDx10 = DialogUnits(h, 229, 211, 37, 16);
-                unitsDx9 = DialogUnits(h, 275, 211, 37, 16);
-                ::PostMessageA(::GetDlgItem(h, IDC_DX10), BM_CLICK, 0, 0);
-                phase = 2;
-                return false;
-            }
-            HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+            HWND box = StepToResultBox(dlg, phase, IDC_DX10, measureWelcome);
             if (!box)
                 return false;
             for (int id : {IDC_INTRO, IDC_INSTALL_INTRO, IDC_INSTRUCTIONS})
-                switching.push_back(MeasureText(h, id));
+                switching.push_back(MeasureText(dlg.m_hWnd, id));
             ::SendMessageA(box, WM_COMMAND, IDOK, 0);
             return true;
         });
@@ -1184,26 +1197,10 @@ TEST(MainDialogPaintTest, TheSwitchingDialogShowsWhatAFullRepaintDraws)
     CString installIntro;
     std::unique_ptr<CPixelCanvas> shown, repainted;
     CModalDriver driver([&]() {
-        HWND h = dlg.m_hWnd;
-        if (!h || !::IsWindowVisible(h))
-            return false;
-        if (phase == 0) {
-            if (dlg.GetStage() != CSwitcherDlg::STAGE_READY)
-                return false;
-            ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
-            phase = 1;
-            return false;
-        }
-        if (phase == 1) {
-            if (dlg.GetStage() != CSwitcherDlg::STAGE_SCAN)
-                return false;
-            ::PostMessageA(::GetDlgItem(h, IDC_DX10), BM_CLICK, 0, 0);
-            phase = 2;
-            return false;
-        }
-        HWND box = FindThreadDialog("RE Dovu Vovuzuri");
+        HWND box = StepToResultBox(dlg, phase, IDC_DX10);
         if (!box)
             return false;
+        HWND h = dlg.m_hWnd;
         installIntro = WindowText(::GetDlgItem(h, IDC_INSTALL_INTRO));
         CRect client;
         ::GetClientRect(h, client);

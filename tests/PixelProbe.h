@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Framework.h"
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,16 +124,19 @@ public:
                     pts.push_back(POINT{x, y});
         return pts;
     }
-    bool SameAs(const CPixelCanvas& other) const
+    // Pixels that differ from the other canvas's at the same place; every
+    // pixel counts as different when the sizes differ.
+    int CountDifferent(const CPixelCanvas& other) const
     {
         if (other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
-            return false;
+            return std::max(m_nWidth * m_nHeight, other.m_nWidth * other.m_nHeight);
+        int n = 0;
         for (int y = 0; y < m_nHeight; ++y)
             for (int x = 0; x < m_nWidth; ++x)
-                if (Pixel(x, y) != other.Pixel(x, y))
-                    return false;
-        return true;
+                n += Pixel(x, y) != other.Pixel(x, y);
+        return n;
     }
+    bool SameAs(const CPixelCanvas& other) const { return CountDifferent(other) == 0; }
     // Copies what a window shows on the screen (its client area from 0,0).
     void CaptureClient(HWND hWnd)
     {

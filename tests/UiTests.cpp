@@ -1216,9 +1216,5 @@ TEST(MainDialogPaintTest, TheSwitchingDialogShowsWhatAFullRepaintDraws)
     ASSERT_TRUE(driver.Finished());
     ASSERT_TRUE(shown && repainted);
     EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
-    int nDiffering = 0;
-    for (int y = 0; y < shown->Height(); ++y)
-        for (int x = 0; x < shown->Width(); ++x)
-            nDiffering += shown->Pixel(x, y) != repainted->Pixel(x, y);
-    EXPECT_EQ(nDiffering, 0);
+    EXPECT_EQ(shown->CountDifferent(*repainted), 0);
 }

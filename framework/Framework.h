@@ -22,5 +22,6 @@
 #include "framework/SelectObject.h"
 #include "framework/Static.h"
 #include "framework/String.h"
+#include "framework/Utf8.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"

@@ -51,22 +51,26 @@ BOOL CFolderPicker::Browse(CWnd* pOwner)
     if (FAILED(GetShellAllocator(allocator.Receive())) || !allocator.Get())
         return FALSE;
 
-    BROWSEINFOA bi = {};
+    wchar_t szName[MAX_PATH] = {0};
+    BROWSEINFOW bi = {};
     bi.hwndOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
     bi.pidlRoot = nullptr;
-    bi.pszDisplayName = m_strPath.GetBuffer(MAX_PATH);
-    bi.lpszTitle = "";
+    bi.pszDisplayName = szName;
+    bi.lpszTitle = L"";
     bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
     bi.lpfn = &CFolderPicker::BrowseCallbackProc;
     bi.lParam = reinterpret_cast<LPARAM>(this);
 
     CItemListHolder item(allocator.Get(), RunBrowser(bi));
-    m_strPath.ReleaseBuffer();
+    szName[MAX_PATH - 1] = L'\0';
+    m_strPath = WideToUtf8(szName);
     if (!item.Get())
         return FALSE;
 
-    BOOL bHasPath = ::SHGetPathFromIDListA(item.Get(), m_strPath.GetBuffer(MAX_PATH));
-    m_strPath.ReleaseBuffer();
+    wchar_t szPath[MAX_PATH] = {0};
+    BOOL bHasPath = ::SHGetPathFromIDListW(item.Get(), szPath);
+    szPath[MAX_PATH - 1] = L'\0';
+    m_strPath = WideToUtf8(szPath);
     return bHasPath ? TRUE : FALSE;
 }
 
@@ -76,11 +80,11 @@ int CALLBACK CFolderPicker::BrowseCallbackProc(HWND hWnd, UINT uMsg, LPARAM, LPA
     switch (uMsg) {
     case BFFM_INITIALIZED:
         if (pPicker && !pPicker->m_strCaption.IsEmpty())
-            ::SetWindowTextA(hWnd, pPicker->m_strCaption);
+            ::SetWindowTextW(hWnd, Utf8ToWide(pPicker->m_strCaption).c_str());
         break;
     case BFFM_SELCHANGED:
         // Virtual folders too, so that choosing one reaches our own failure message.
-        ::SendMessageA(hWnd, BFFM_ENABLEOK, 0, TRUE);
+        ::SendMessageW(hWnd, BFFM_ENABLEOK, 0, TRUE);
         break;
     default:
         break;
@@ -93,7 +97,7 @@ HRESULT CFolderPicker::GetShellAllocator(IMalloc** ppMalloc)
     return ::SHGetMalloc(ppMalloc);
 }
 
-PIDLIST_ABSOLUTE CFolderPicker::RunBrowser(BROWSEINFOA& bi)
+PIDLIST_ABSOLUTE CFolderPicker::RunBrowser(BROWSEINFOW& bi)
 {
-    return ::SHBrowseForFolderA(&bi);
+    return ::SHBrowseForFolderW(&bi);
 }

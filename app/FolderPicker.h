@@ -26,7 +26,7 @@ public:
 protected:
     // The shell calls, replaceable so tests need not open the real browser.
     virtual HRESULT GetShellAllocator(IMalloc** ppMalloc);
-    virtual PIDLIST_ABSOLUTE RunBrowser(BROWSEINFOA& bi);
+    virtual PIDLIST_ABSOLUTE RunBrowser(BROWSEINFOW& bi);
 
     CString m_strCaption;
     CString m_strPath;

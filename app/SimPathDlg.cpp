@@ -1,6 +1,11 @@
 #include "app/SimPathDlg.h"
 #include "res/resource.h"
 
+namespace {
+const char kSeveralFolders[] = "Flight Simulator X was found in more than one folder. Press OK to use the folder "
+                               "shown below, or \"Browse\" to pick another.";
+} // namespace
+
 BEGIN_MESSAGE_MAP(CSimPathDlg, CDialog)
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
@@ -20,11 +25,22 @@ void CSimPathDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CSimPathDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnOk.EnableWindow(FALSE);
-    // Two blanks before "X." and none after it, as the program has always shown it.
-    m_strExplain.Format("%s%s%s", "You will need to select the path to Microsoft Flight Simulator ", " X.",
-                        "Please use the \"Browse\" button and manually find the root Flight Simulator directory.");
-    m_strExample = "Example: C:\\Program Files\\Microsoft Games\\Flight Simulator X";
+    // A folder too long for its line is shortened in the middle on screen;
+    // the control keeps the whole path.
+    if (HWND hExample = ::GetDlgItem(m_hWnd, IDC_EXAMPLE))
+        ::SetWindowLongW(hExample, GWL_STYLE, ::GetWindowLongW(hExample, GWL_STYLE) | SS_PATHELLIPSIS);
+    if (m_strOffered.IsEmpty()) {
+        m_btnOk.EnableWindow(FALSE);
+        // Two blanks before "X." and none after it, as the program has always shown it.
+        m_strExplain.Format("%s%s%s", "You will need to select the path to Microsoft Flight Simulator ", " X.",
+                            "Please use the \"Browse\" button and manually find the root Flight Simulator directory.");
+        m_strExample = "Example: C:\\Program Files\\Microsoft Games\\Flight Simulator X";
+    } else {
+        // Chosen already: OK takes it as it would take a pick.
+        m_strChosenPath = m_strOffered;
+        m_strExample = m_strOffered;
+        m_strExplain = kSeveralFolders;
+    }
     UpdateData(FALSE);
     return TRUE;
 }

@@ -12,6 +12,9 @@ public:
     explicit CSimPathDlg(CWnd* pParent = nullptr);
 
     CString GetChosenPath() const { return m_strChosenPath; }
+    // Before DoModal, when the simulator was found in several folders: the
+    // dialog opens with this one chosen and OK enabled, and says why.
+    void OfferFolder(const CString& strFolder) { m_strOffered = strFolder; }
 
     BOOL OnInitDialog() override;
 
@@ -25,6 +28,7 @@ protected:
     CString m_strChosenPath;
     CString m_strExample;
     CString m_strExplain;
+    CString m_strOffered;
     CXPButton m_btnOk;
     CXPButton m_btnCancel;
     CXPButton m_btnBrowse;

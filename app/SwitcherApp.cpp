@@ -1,14 +1,14 @@
 #include "app/SwitcherApp.h"
 #include "app/SimPathDlg.h"
+#include "framework/ProgramPath.h"
 #include "platform/Paths.h"
 #include "platform/RegistryAccess.h"
+#include "textures/SimFolderLocator.h"
 #include "textures/TexturePaths.h"
 #include "ui/SplashPicture.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
-const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
-const char kFsxPathValue[] = "SetupPath";
 const char kCannotProceed[] = "Drizzlex cannot proceed!";
 const char kNoPathChosen[] = "The path to Microsoft Flight Simulator X could not be found.\n"
                              "No path was selected from the \"Browse\" menu!";
@@ -31,10 +31,16 @@ BOOL CSwitcherApp::InitInstance()
     CSwitcherDlg dlg;
     SetDialogBkColor(CSwitcherDlg::kDialogBkColour, CSwitcherDlg::kTextColour);
 
-    m_strFsxPath = dlg.FindSimFolder(kFsxKey, kFsxPathValue, CSwitcherDlg::FSX_VERSION);
-    bool found = m_strFsxPath != kNoStringFound && FolderExists(TextureFolderOf(m_strFsxPath));
-    if (!found && !AskForSimFolder(dlg))
-        return TRUE; // no main window: the program ends
+    CSimFolderLocator locator(SimRegistry(), ProgramFolder());
+    locator.Search();
+    if (locator.GetFolders().size() == 1) {
+        m_strFsxPath = locator.GetFolders().front();
+    } else {
+        // None, or several to choose from: the user decides.
+        m_strFsxPath = kNoStringFound;
+        if (!AskForSimFolder(dlg, locator.GetPreferredFolder()))
+            return TRUE; // no main window: the program ends
+    }
 
     dlg.m_strItemName = CSwitcherDlg::kItemName;
     dlg.SetSimFolder(m_strFsxPath);
@@ -44,34 +50,37 @@ BOOL CSwitcherApp::InitInstance()
     return FALSE;
 }
 
-bool CSwitcherApp::AskForSimFolder(CSwitcherDlg& dlg)
+bool CSwitcherApp::AskForSimFolder(CSwitcherDlg& dlg, const CString& strOffered)
 {
-    CString chosen;
+    CString chosen = strOffered;
     if (RunPathDialog(chosen) != IDOK) {
         ReportStartupFailure(dlg, kNoPathChosen);
         return false;
     }
-    // Used for this run only; nothing goes back to the registry.
     m_strFsxPath = AddBackslash(chosen);
     if (!FolderExists(TextureFolderOf(m_strFsxPath))) {
         ReportStartupFailure(dlg, kNoTextureFolder);
         return false;
     }
+    // Our own per-user value; the simulator's keys are never written.
+    RememberSimFolder(m_strFsxPath);
     return true;
 }
 
-INT_PTR CSwitcherApp::RunPathDialog(CString& strChosen)
+INT_PTR CSwitcherApp::RunPathDialog(CString& strFolder)
 {
     CSimPathDlg pathDlg;
+    if (!strFolder.IsEmpty())
+        pathDlg.OfferFolder(strFolder);
     INT_PTR result = pathDlg.DoModal();
     if (result == IDOK)
-        strChosen = pathDlg.GetChosenPath();
+        strFolder = pathDlg.GetChosenPath();
     return result;
 }
 
 void CSwitcherApp::ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText)
 {
-    ::MessageBoxA(nullptr, pszText, kCannotProceed, MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(nullptr, Utf8ToWide(pszText).c_str(), Utf8ToWide(kCannotProceed).c_str(), MB_OK | MB_ICONSTOP);
     // The dialog has no simulator folder yet, so the entry goes beside the program.
     dlg.AppendErrorLog(pszText);
 }
@@ -79,4 +88,16 @@ void CSwitcherApp::ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText)
 INT_PTR CSwitcherApp::RunMainDialog(CSwitcherDlg& dlg)
 {
     return dlg.DoModal();
+}
+
+CString CSwitcherApp::ProgramFolder() const
+{
+    return GetProgramFolder();
+}
+
+void CSwitcherApp::RememberSimFolder(const CString& strFolder)
+{
+    // A value that cannot be written only means the user is asked again next time.
+    CRegistryAccess().SetStringValue(HKEY_CURRENT_USER, CSimFolderLocator::kRememberedKey,
+                                     CSimFolderLocator::kRememberedValue, strFolder);
 }

@@ -1,6 +1,7 @@
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
 #include "framework/ProgramPath.h"
+#include "framework/Utf8.h"
 #include "platform/Paths.h"
 #include <algorithm>
 #include <cstring>
@@ -92,7 +93,7 @@ public:
     ~CPartialFile()
     {
         if (!m_bKept)
-            ::DeleteFileA(m_strPath); // never throws: it may run while an exception unwinds
+            ::DeleteFileW(Utf8ToWide(m_strPath).c_str()); // never throws: it may run while an exception unwinds
     }
     CPartialFile(const CPartialFile&) = delete;
     CPartialFile& operator=(const CPartialFile&) = delete;
@@ -427,7 +428,7 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
     // One step from the old file to the complete new one; a folder, a
     // read-only file or a file held open in the way keeps its place.
     BeforeFileOp("replace", strPath);
-    if (!::MoveFileExA(strPartial, strPath, MOVEFILE_REPLACE_EXISTING))
+    if (!::MoveFileExW(Utf8ToWide(strPartial).c_str(), Utf8ToWide(strPath).c_str(), MOVEFILE_REPLACE_EXISTING))
         return ARC_WRITE_ERROR;
     partial.Keep();
     return ARC_OK;
@@ -445,7 +446,7 @@ bool CInstallerArchive::OpenOutput(CFile& output, const CString& strPath, const 
         nSeparator = strName.Find('\\', nSeparator + 1);
         if (nSeparator < 0)
             return false;
-        ::CreateDirectoryA(strDestFolder + strName.Left(nSeparator), nullptr);
+        ::CreateDirectoryW(Utf8ToWide(strDestFolder + strName.Left(nSeparator)).c_str(), nullptr);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
-    return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource & 0xFFFF)));
+    return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource & 0xFFFF)));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
@@ -14,5 +14,5 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 
 int CBitmap::GetBitmap(BITMAP* pBitmap) const
 {
-    return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitmap);
+    return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitmap);
 }

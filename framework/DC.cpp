@@ -1,6 +1,7 @@
 #include "framework/DC.h"
 #include "framework/Brush.h"
 #include "framework/Rgn.h"
+#include "framework/Utf8.h"
 
 CDC::~CDC()
 {
@@ -116,7 +117,7 @@ CPoint CDC::SetWindowOrg(int x, int y)
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColour)
 {
     ::SetBkColor(m_hDC, crColour);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
 }
 
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
@@ -126,25 +127,29 @@ void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
 
 BOOL CDC::TextOut(int x, int y, const CString& str)
 {
-    return ::TextOutA(m_hDC, x, y, str, str.GetLength());
+    const std::wstring text = Utf8ToWide(str);
+    return ::TextOutW(m_hDC, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
 {
-    return ::DrawTextA(m_hDC, str, str.GetLength(), lpRect, nFormat);
+    std::wstring text = Utf8ToWide(str);
+    return ::DrawTextW(m_hDC, &text[0], static_cast<int>(text.size()), lpRect, nFormat);
 }
 
 BOOL CDC::DrawState(CPoint pt, CSize size, const char* pszText, UINT nFlags, CBrush* pBrush)
 {
     HBRUSH brush = pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr;
-    return ::DrawStateA(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(pszText), 0, pt.x, pt.y, size.cx,
-                        size.cy, nFlags);
+    const std::wstring text = Utf8ToWide(pszText);
+    return ::DrawStateW(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(text.c_str()),
+                        static_cast<WPARAM>(text.size()), pt.x, pt.y, size.cx, size.cy, nFlags);
 }
 
 CSize CDC::GetTextExtent(const CString& str) const
 {
     SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(m_hAttribDC, str, str.GetLength(), &size);
+    const std::wstring text = Utf8ToWide(str);
+    ::GetTextExtentPoint32W(m_hAttribDC, text.c_str(), static_cast<int>(text.size()), &size);
     return CSize(size);
 }
 

@@ -14,11 +14,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
     if (!hCtl)
         return;
     if (pDX->m_bSaveAndValidate) {
-        int n = ::GetWindowTextLengthA(hCtl);
-        char* buf = value.GetBuffer(n + 1);
-        ::GetWindowTextA(hCtl, buf, n + 1);
-        value.ReleaseBuffer();
+        value = WindowTextOf(hCtl);
     } else {
-        ::SetWindowTextA(hCtl, value);
+        ::SetWindowTextW(hCtl, Utf8ToWide(value).c_str());
     }
 }

@@ -11,7 +11,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hRes = ::FindResourceA(hInst, MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+    HRSRC hRes = ::FindResourceW(hInst, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
     HGLOBAL hTemplate = hRes ? ::LoadResource(hInst, hRes) : nullptr;
     const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
     if (!pTemplate)
@@ -19,7 +19,7 @@ INT_PTR CDialog::DoModal()
 
     HookWindowCreate(this, kDialogClassName);
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    INT_PTR result = ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), pTemplate, hParent, &CDialog::DialogProc,
+    INT_PTR result = ::DialogBoxIndirectParamW(AfxGetInstanceHandle(), pTemplate, hParent, &CDialog::DialogProc,
                                                reinterpret_cast<LPARAM>(this));
     UnhookWindowCreate();
     return result;

@@ -1,4 +1,5 @@
 #include "framework/File.h"
+#include "framework/Utf8.h"
 #include <vector>
 
 CFile::CFile(const char* pszFileName, UINT nOpenFlags)
@@ -35,7 +36,8 @@ BOOL CFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pErro
     if (nOpenFlags & modeCreate)
         disposition = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
 
-    m_hFile = ::CreateFileA(pszFileName, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_hFile = ::CreateFileW(Utf8ToWide(pszFileName).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE) {
         if (pError) {
             LONG err = static_cast<LONG>(::GetLastError());
@@ -114,12 +116,12 @@ void CFile::Close()
 
 void CFile::Rename(const char* pszOldName, const char* pszNewName)
 {
-    if (!::MoveFileA(pszOldName, pszNewName))
+    if (!::MoveFileW(Utf8ToWide(pszOldName).c_str(), Utf8ToWide(pszNewName).c_str()))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), pszOldName);
 }
 
 void CFile::Remove(const char* pszFileName)
 {
-    if (!::DeleteFileA(pszFileName))
+    if (!::DeleteFileW(Utf8ToWide(pszFileName).c_str()))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), pszFileName);
 }

@@ -1,10 +1,11 @@
 #include "framework/FileFind.h"
+#include "framework/Utf8.h"
 
 BOOL CFileFind::FindFile(const char* pszName)
 {
     Close();
-    WIN32_FIND_DATAA data;
-    m_hFind = ::FindFirstFileA(pszName ? pszName : "*.*", &data);
+    WIN32_FIND_DATAW data;
+    m_hFind = ::FindFirstFileW(Utf8ToWide(pszName ? pszName : "*.*").c_str(), &data);
     return m_hFind != INVALID_HANDLE_VALUE;
 }
 

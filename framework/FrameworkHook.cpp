@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kColourProcProp[] = "Framework.ColourProc";
+const wchar_t kColourProcProp[] = L"Framework.ColourProc";
 
 // One user-interface thread: the hook is a plain static.
 HHOOK s_hCbtHook = nullptr;
@@ -17,15 +17,15 @@ const CDialogColours* AppColours()
 
 bool IsDialogClass(HWND hWnd)
 {
-    char name[16] = {0};
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    return lstrcmpA(name, CWnd::kDialogClassName) == 0;
+    wchar_t name[16] = {0};
+    ::GetClassNameW(hWnd, name, 16);
+    return WideToUtf8(name) == CWnd::kDialogClassName;
 }
 
 // Answers the colour requests of a dialog the program did not create itself.
 LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kColourProcProp));
+    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropW(hWnd, kColourProcProp));
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
         const CDialogColours* colours = AppColours();
         HBRUSH brush = colours ? colours->Apply(reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX) : nullptr;
@@ -33,10 +33,10 @@ LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
             return reinterpret_cast<LRESULT>(brush);
     }
     if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        ::RemovePropA(hWnd, kColourProcProp);
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        ::RemovePropW(hWnd, kColourProcProp);
     }
-    return ::CallWindowProcA(old, hWnd, message, wParam, lParam);
+    return ::CallWindowProcW(old, hWnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
@@ -46,8 +46,8 @@ LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
         if (!CWnd::AttachCreatingWindow(hWnd) && IsDialogClass(hWnd) && AppColours() &&
             !CWnd::FromHandlePermanent(hWnd)) {
             WNDPROC old = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
-            ::SetPropA(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
+                ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
+            ::SetPropW(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
         }
     }
     return ::CallNextHookEx(s_hCbtHook, nCode, wParam, lParam);
@@ -58,7 +58,7 @@ LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
 void InstallFrameworkHook()
 {
     if (!s_hCbtHook)
-        s_hCbtHook = ::SetWindowsHookExA(WH_CBT, CbtHookProc, nullptr, ::GetCurrentThreadId());
+        s_hCbtHook = ::SetWindowsHookExW(WH_CBT, CbtHookProc, nullptr, ::GetCurrentThreadId());
 }
 
 void RemoveFrameworkHook()

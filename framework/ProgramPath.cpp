@@ -1,4 +1,5 @@
 #include "framework/ProgramPath.h"
+#include "framework/Utf8.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ int LastSeparator(const CString& strPath)
 
 CString GetProgramFilePath()
 {
-    char szPath[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    wchar_t szPath[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
     // A path cut at MAX_PATH is not terminated on every Windows version.
-    return CString(szPath, static_cast<int>(n < MAX_PATH ? n : MAX_PATH));
+    return WideToUtf8(szPath, static_cast<int>(n < MAX_PATH ? n : MAX_PATH));
 }
 
 CString GetProgramFolder()

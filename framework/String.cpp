@@ -1,4 +1,5 @@
 #include "framework/String.h"
+#include "framework/Utf8.h"
 #include "framework/WinApp.h"
 #include <cstdarg>
 #include <cstdio>
@@ -162,11 +163,11 @@ void CString::FormatV(const char* pszFormat, va_list args)
 
 BOOL CString::LoadString(UINT nID)
 {
-    char buf[1024];
-    int n = ::LoadStringA(AfxGetResourceHandle(), nID, buf, sizeof(buf));
+    wchar_t buf[1024];
+    int n = ::LoadStringW(AfxGetResourceHandle(), nID, buf, 1024);
     if (n <= 0)
         return FALSE;
-    m_str.assign(buf, static_cast<size_t>(n));
+    *this = WideToUtf8(buf, n);
     return TRUE;
 }
 

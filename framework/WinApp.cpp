@@ -2,6 +2,7 @@
 #include "framework/FileException.h"
 #include "framework/FrameworkHook.h"
 #include "framework/ProgramPath.h"
+#include "framework/Utf8.h"
 #include "framework/Wnd.h"
 #include <cstdlib>
 #include <exception>
@@ -19,7 +20,7 @@ CWinApp::CWinApp()
     // A second application object (a test's) stands in until it goes.
     s_pPreviousApp = s_pApp;
     s_pApp = this;
-    m_hInstance = ::GetModuleHandleA(nullptr);
+    m_hInstance = ::GetModuleHandleW(nullptr);
     m_strAppName = GetProgramTitle();
     m_pszAppName = m_strAppName;
 }
@@ -36,9 +37,9 @@ CWinApp::~CWinApp()
 int CWinApp::Run()
 {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
     return ExitInstance();
 }
@@ -55,13 +56,20 @@ int CWinApp::ExitInstance()
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
-    for (int i = 1; i < __argc; ++i) {
-        const char* param = __argv[i];
+    // The wide command line: an argument outside the code page arrives whole.
+    int nArgs = 0;
+    LPWSTR* ppszArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nArgs);
+    if (!ppszArgs)
+        return;
+    for (int i = 1; i < nArgs; ++i) {
+        const CString strArg = WideToUtf8(ppszArgs[i]);
+        const char* param = strArg;
         BOOL bFlag = param[0] == '/' || param[0] == '-';
         if (bFlag)
             ++param;
-        rCmdInfo.ParseParam(param, bFlag, i == __argc - 1);
+        rCmdInfo.ParseParam(param, bFlag, i == nArgs - 1);
     }
+    ::LocalFree(ppszArgs);
 }
 
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
@@ -77,7 +85,7 @@ CWinApp* AfxGetApp()
 
 HINSTANCE AfxGetInstanceHandle()
 {
-    return s_pApp ? s_pApp->m_hInstance : ::GetModuleHandleA(nullptr);
+    return s_pApp ? s_pApp->m_hInstance : ::GetModuleHandleW(nullptr);
 }
 
 HINSTANCE AfxGetResourceHandle()
@@ -93,7 +101,7 @@ int AfxMessageBox(const char* pszText, UINT nType)
     if (!hOwner && s_pApp && s_pApp->m_pMainWnd)
         hOwner = s_pApp->m_pMainWnd->m_hWnd;
     const char* caption = s_pApp ? s_pApp->m_pszAppName : "";
-    return ::MessageBoxA(hOwner, pszText, caption, nType);
+    return ::MessageBoxW(hOwner, Utf8ToWide(pszText).c_str(), Utf8ToWide(caption).c_str(), nType);
 }
 
 void AfxReportCurrentException()
@@ -123,23 +131,24 @@ const char* AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBac
 {
     // Names must outlive the registration: keep them for the process.
     static std::set<std::string> s_names;
-    char name[96];
-    wsprintfA(name, "FrameworkWnd:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
-              static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
-    auto it = s_names.find(name);
+    CString name;
+    name.Format("FrameworkWnd:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+                static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    auto it = s_names.find(name.GetString());
     if (it != s_names.end())
         return it->c_str();
-    WNDCLASSA wc = {};
+    const std::wstring wideName = Utf8ToWide(name);
+    WNDCLASSW wc = {};
     wc.style = nClassStyle;
-    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.lpfnWndProc = ::DefWindowProcW;
     wc.hInstance = AfxGetInstanceHandle();
     wc.hCursor = hCursor;
     wc.hbrBackground = hbrBackground;
     wc.hIcon = hIcon;
-    wc.lpszClassName = name;
-    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    wc.lpszClassName = wideName.c_str();
+    if (!::RegisterClassW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
-    return s_names.insert(name).first->c_str();
+    return s_names.insert(name.GetString()).first->c_str();
 }
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kWndProp[] = "Framework.CWnd";
+const wchar_t kWndProp[] = L"Framework.CWnd";
 
 // One user-interface thread: the pending window is a plain static.
 CWnd* s_pWndInit = nullptr;
@@ -17,9 +17,9 @@ const char CWnd::kDialogClassName[] = "#32770";
 
 bool CWnd::AttachCreatingWindow(HWND hWnd)
 {
-    char name[64] = {0};
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    if (!s_pWndInit || s_strInitClass.CompareNoCase(name) != 0)
+    wchar_t name[64] = {0};
+    ::GetClassNameW(hWnd, name, 64);
+    if (!s_pWndInit || s_strInitClass.CompareNoCase(WideToUtf8(name)) != 0)
         return false;
     CWnd* pWnd = s_pWndInit;
     s_pWndInit = nullptr;
@@ -46,7 +46,7 @@ CWnd::~CWnd()
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         // The window outlives its object: hand it back to its own procedure.
         if (m_pfnSuper)
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         Detach();
     }
 }
@@ -55,19 +55,19 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)
         return nullptr;
-    return static_cast<CWnd*>(::GetPropA(hWnd, kWndProp));
+    return static_cast<CWnd*>(::GetPropW(hWnd, kWndProp));
 }
 
 void CWnd::Attach(HWND hWnd)
 {
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kWndProp, this);
+    ::SetPropW(hWnd, kWndProp, this);
 }
 
 void CWnd::Detach()
 {
     if (m_hWnd)
-        ::RemovePropA(m_hWnd, kWndProp);
+        ::RemovePropW(m_hWnd, kWndProp);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
 }
@@ -79,7 +79,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     Attach(hWnd);
     PreSubclassWindow();
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::AfxWndProc)));
     return TRUE;
 }
 
@@ -87,8 +87,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWi
                     int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     HookWindowCreate(this, pszClassName);
-    HWND hWnd = ::CreateWindowExA(dwExStyle, pszClassName, pszWindowName, dwStyle, x, y, nWidth, nHeight,
-                                  hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    HWND hWnd = ::CreateWindowExW(dwExStyle, Utf8ToWide(pszClassName).c_str(),
+                                  pszWindowName ? Utf8ToWide(pszWindowName).c_str() : nullptr, dwStyle, x, y, nWidth,
+                                  nHeight, hWndParent, nIDorHMenu, AfxGetInstanceHandle(), lpParam);
     UnhookWindowCreate();
     return hWnd != nullptr && m_hWnd == hWnd;
 }
@@ -102,10 +103,17 @@ BOOL CWnd::DestroyWindow()
 
 void CWnd::GetWindowText(CString& rString) const
 {
-    int n = ::GetWindowTextLengthA(m_hWnd);
-    char* buf = rString.GetBuffer(n + 1);
-    ::GetWindowTextA(m_hWnd, buf, n + 1);
-    rString.ReleaseBuffer();
+    rString = WindowTextOf(m_hWnd);
+}
+
+CString WindowTextOf(HWND hWnd)
+{
+    const int n = ::GetWindowTextLengthW(hWnd);
+    if (n <= 0)
+        return CString();
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    const int nCopied = ::GetWindowTextW(hWnd, &text[0], n + 1);
+    return WideToUtf8(text.c_str(), nCopied > 0 ? nCopied : 0);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
@@ -114,7 +122,7 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
     DWORD newStyle = (style & ~dwRemove) | dwAdd;
     if (style == newStyle)
         return FALSE;
-    ::SetWindowLongA(m_hWnd, GWL_STYLE, static_cast<LONG>(newStyle));
+    ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(newStyle));
     if (nFlags)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | nFlags);
     return TRUE;
@@ -134,7 +142,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
         ::GetWindowRect(hOwner, &rcArea);
     else
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcArea, 0);
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcArea, 0);
     int w = rcWnd.right - rcWnd.left, h = rcWnd.bottom - rcWnd.top;
     int x = rcArea.left + (rcArea.right - rcArea.left - w) / 2;
     int y = rcArea.top + (rcArea.bottom - rcArea.top - h) / 2;
@@ -145,7 +153,7 @@ int CWnd::MessageBox(const char* pszText, const char* pszCaption, UINT nType)
 {
     if (!pszCaption)
         pszCaption = AfxGetApp() ? AfxGetApp()->m_pszAppName : "Error";
-    return ::MessageBoxA(m_hWnd, pszText, pszCaption, nType);
+    return ::MessageBoxW(m_hWnd, Utf8ToWide(pszText).c_str(), Utf8ToWide(pszCaption).c_str(), nType);
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
@@ -251,8 +259,8 @@ HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default()
@@ -264,7 +272,7 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
 {
     CWnd* pWnd = FromHandlePermanent(hWnd);
     if (!pWnd)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
 
     MSG saved = pWnd->m_msgCurrent;
     pWnd->m_msgCurrent.hwnd = hWnd;
@@ -284,7 +292,7 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         WNDPROC super = pWnd->m_pfnSuper;
         if (super)
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
         pWnd->Detach();
         pWnd->PostNcDestroy(); // may delete the object
         return result;

@@ -2,6 +2,7 @@
 #include "framework/DC.h"
 #include "framework/MessageMap.h"
 #include "framework/String.h"
+#include "framework/Utf8.h"
 
 class CDataExchange;
 
@@ -43,7 +44,11 @@ public:
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
-    void SetWindowText(const char* pszString) { ::SetWindowTextA(m_hWnd, pszString); }
+    // A null text stays null: controls may tell it from an empty one.
+    void SetWindowText(const char* pszString)
+    {
+        ::SetWindowTextW(m_hWnd, pszString ? Utf8ToWide(pszString).c_str() : nullptr);
+    }
     void GetWindowText(CString& rString) const;
     void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
     void GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
@@ -54,7 +59,7 @@ public:
         return ::RedrawWindow(m_hWnd, lpRectUpdate, hRgnUpdate, flags);
     }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
     {
@@ -64,7 +69,7 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
     int MessageBox(const char* pszText, const char* pszCaption = nullptr, UINT nType = MB_OK);
 
@@ -115,3 +120,6 @@ private:
     WNDPROC m_pfnSuper = nullptr;
     MSG m_msgCurrent = {};
 };
+
+// A window's whole text (any control's, this process's or another's).
+CString WindowTextOf(HWND hWnd);

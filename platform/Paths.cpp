@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 #include "framework/FileFind.h"
+#include "framework/Utf8.h"
 #include <cstring>
 
 namespace {
@@ -40,7 +41,7 @@ bool PathExists(const CString& strPath)
     // one call to the system where a search and its close take four under
     // Wine. Only a search matches wildcards.
     if (!std::strpbrk(strPath.GetString(), "*?"))
-        return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
+        return ::GetFileAttributesW(Utf8ToWide(strPath).c_str()) != INVALID_FILE_ATTRIBUTES;
     CFileFind finder;
     const bool bFound = finder.FindFile(strPath) != FALSE;
     finder.Close();
@@ -49,6 +50,15 @@ bool PathExists(const CString& strPath)
 
 bool FolderExists(const CString& strPath)
 {
-    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    const DWORD dwAttributes = ::GetFileAttributesW(Utf8ToWide(strPath).c_str());
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsSameFolder(const CString& strA, const CString& strB)
+{
+    // Letter case folded as the file system folds it, for every script.
+    const std::wstring a = Utf8ToWide(AddBackslash(strA));
+    const std::wstring b = Utf8ToWide(AddBackslash(strB));
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
 }

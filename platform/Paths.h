@@ -15,3 +15,7 @@ bool FolderExists(const CString& strPath);
 // with a server and a share ("\\server\share", "\\server\share\FSX").
 // "C:FSX", "\FSX", "FSX" and "\\server" alone are not.
 bool IsAbsolutePath(const CString& strPath);
+
+// True when both paths name the same folder as the file system reads them:
+// a trailing backslash and the letter case (of any script) do not matter.
+bool IsSameFolder(const CString& strA, const CString& strB);

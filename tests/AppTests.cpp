@@ -2,6 +2,7 @@
 #include "app/SwitcherApp.h"
 #include "textures/TexturePaths.h"
 #include "tests/SimFolder.h"
+#include "tests/SimRegistry.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "ui/SplashPicture.h"
@@ -197,12 +198,17 @@ protected:
 class StartUpTest : public testing::Test
 {
 protected:
-    void SetUp() override { ::DeleteFileA(ProgramFolderLog()); }
+    void SetUp() override
+    {
+        ::DeleteFileA(ProgramFolderLog());
+        ClearOtherSimRegistryPlaces();
+    }
     void TearDown() override
     {
         ::DeleteFileA(ProgramFolderLog());
         CSplashPicture::EnableSplashPicture(FALSE);
         DeleteHklmValue(kFsxKey, "SetupPath");
+        ClearOtherSimRegistryPlaces();
     }
 };
 

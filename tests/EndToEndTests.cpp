@@ -2,13 +2,13 @@
 #include "res/resource.h"
 #include "tests/ProcessDriver.h"
 #include "tests/SimFolder.h"
+#include "tests/SimRegistry.h"
 #include "tests/TestSupport.h"
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
-const char kFsxKey[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\10.0";
 const char kLoadBehaviorKey[] = "Software\\Classes\\KVX.installer\\FS9.Aircraft";
 const char kMainCaption[] = "Drizzlex for Flight Simulator X ";
 const char kBoxCaption[] = "RE Dovu Vovuzuri";
@@ -39,28 +39,16 @@ protected:
         ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << "build Varnelix.exe first";
         m_strStartupLog = BuiltProgramFolder() + "VCRainError.txt";
         ::DeleteFileA(m_strStartupLog);
+        ClearOtherSimRegistryPlaces();
     }
-    void TearDown() override { ::DeleteFileA(m_strStartupLog); }
-
-    static void SetSetupPath(const CString& strValue)
+    void TearDown() override
     {
-        HKEY key = nullptr;
-        ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kFsxKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                    nullptr),
-                  ERROR_SUCCESS);
-        ::RegSetValueExA(key, "SetupPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(strValue.GetString()),
-                         static_cast<DWORD>(strValue.GetLength() + 1));
-        ::RegCloseKey(key);
+        ::DeleteFileA(m_strStartupLog);
+        ClearOtherSimRegistryPlaces();
     }
 
-    static void ClearSetupPath()
-    {
-        HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kFsxKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-            ::RegDeleteValueA(key, "SetupPath");
-            ::RegCloseKey(key);
-        }
-    }
+    static void SetSetupPath(const CString& strValue) { SetSimRegistryValue(kSetupPathPlace, strValue); }
+    static void ClearSetupPath() { ClearSimRegistryValue(kSetupPathPlace); }
 
     static std::vector<CString> LogLines(const CString& strPath)
     {
@@ -77,9 +65,9 @@ protected:
     }
 
     // Runs the program on the folder until its scan has spoken; returns the dialog.
-    HWND StartAndWaitForScan(CProcessDriver& app, const char* pszVerdict)
+    HWND StartAndWaitForScan(CProcessDriver& app, const char* pszVerdict, const CString& strExe = DRZ_VARNELIX_EXE)
     {
-        EXPECT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+        EXPECT_TRUE(app.Start(strExe, "/Embedding"));
         HWND dlg = app.WaitForDialog(kMainCaption);
         EXPECT_NE(dlg, nullptr);
         if (!dlg)
@@ -101,6 +89,24 @@ protected:
         CProcessDriver::Click(box, IDOK);
         EXPECT_TRUE(app.WaitForExit()) << "the program ends after a switch";
         return text;
+    }
+
+    // Browses for the folder in the program's path dialog and takes it into
+    // the dialog. The shell's browser may still be filling its tree when it
+    // first shows and then move the selection: like a user, browse again
+    // until the pick holds.
+    static bool PickInBrowser(CProcessDriver& app, HWND pathDlg, const CString& strFolder)
+    {
+        return CProcessDriver::WaitUntil([&]() {
+            CProcessDriver::Click(pathDlg, IDC_BROWSE);
+            HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
+            if (!browser || !app.SelectBrowserFolder(browser, strFolder))
+                return false;
+            CProcessDriver::Click(browser, IDOK);
+            // The browser returns its pick to the dialog before it is gone.
+            CProcessDriver::WaitUntil([&]() { return !::IsWindow(browser); });
+            return CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE) == strFolder;
+        });
     }
 
     CString m_strStartupLog;
@@ -259,19 +265,7 @@ TEST_F(EndToEndTest, WithoutRegistryValueTheUserIsAskedForTheFolder)
         if (c.folder.IsEmpty()) {
             CProcessDriver::Click(pathDlg, IDCANCEL);
         } else {
-            // The shell's browser may still be filling its tree when it first
-            // shows and then move the selection: like a user, browse again
-            // until the pick holds.
-            ASSERT_TRUE(CProcessDriver::WaitUntil([&]() {
-                CProcessDriver::Click(pathDlg, IDC_BROWSE);
-                HWND browser = app.WaitForDialog("Select directory where Flight Simulator resides");
-                if (!browser || !app.SelectBrowserFolder(browser, c.folder))
-                    return false;
-                CProcessDriver::Click(browser, IDOK);
-                // The browser returns its pick to the dialog before it is gone.
-                CProcessDriver::WaitUntil([&]() { return !::IsWindow(browser); });
-                return CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE) == c.folder;
-            }));
+            ASSERT_TRUE(PickInBrowser(app, pathDlg, c.folder));
             EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
             EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE), c.folder);
             CProcessDriver::Click(pathDlg, IDOK);
@@ -327,4 +321,128 @@ TEST_F(EndToEndTest, DamagedArchiveOffersNoSwitch)
     EXPECT_TRUE(app.WaitForExit());
     EXPECT_NE(ReadBytes(sim + "\\VCRainError.txt").find("THIS INSTALLER HAS FAILED TO INITIALIZE!"), std::string::npos);
     EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
+}
+
+// ---------------------------------------------------------------- any folder name, any place
+
+namespace {
+
+const char kSeveralFound[] = "Flight Simulator X was found in more than one folder. Press OK to use the folder shown "
+                             "below, or \"Browse\" to pick another.";
+
+CString FoundAtText(const CString& strFolder)
+{
+    return "Flight Simulator X was found at:\n" + strFolder + "\nReady to format your RE Dovu Vovuzuri";
+}
+
+// The 32 textures of the simulator's own set in a simulator-like folder at any path.
+void MakeDx10Simulator(const CString& strFolder)
+{
+    CSimFolder::CreateAt(strFolder);
+    for (const CString& base : CSimFolder::SwitchOrder())
+        WriteBytes(strFolder + "\\Texture\\" + base + ".bmp", PayloadBytes(base + ".bmp"));
+}
+
+bool TexturesAre(const CString& strFolder, const char* pszPrefix)
+{
+    for (const CString& base : CSimFolder::SwitchOrder()) {
+        if (ReadBytes(strFolder + "\\Texture\\" + base + ".bmp") != PayloadBytes(pszPrefix + base + ".bmp"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(EndToEndTest, RunsFromAFolderNamedInCyrillicAndChineseOnASimulatorNamedLikewise)
+{
+    CTempFolder dir;
+    const CString strProgramFolder = dir / "Программа 雨滴\\";
+    ASSERT_TRUE(CreateFolder(strProgramFolder.Left(strProgramFolder.GetLength() - 1)));
+    const CString strExe = strProgramFolder + "Varnelix.exe";
+    WriteBytes(strExe, ReadBytes(DRZ_VARNELIX_EXE));
+    ASSERT_TRUE(CreateFolder(dir / "Игры 游戏"));
+    const CString sim = dir / "Игры 游戏\\Flight Simulator X 模拟飞行";
+    MakeDx10Simulator(sim);
+    const CString strLog = sim + "\\VCRainError.txt";
+
+    // The log's lines 3 and 4 name both folders in UTF-8, without a byte-order mark.
+    auto expectLog = [&]() {
+        const std::string log = ReadBytes(strLog);
+        EXPECT_EQ(log.compare(0, 3, "\t\t\t"), 0) << "the log starts with its title, no mark before it";
+        std::vector<CString> lines = LogLines(strLog);
+        ASSERT_EQ(lines.size(), 5u) << log;
+        EXPECT_EQ(lines[2], "This file executed in: " + strProgramFolder);
+        EXPECT_EQ(lines[3], "Path to FS X: " + sim + "\\");
+    };
+
+    // Reached through "SetupPath": the main dialog shows the folder, DX 9 is installed.
+    SetSetupPath(sim);
+    {
+        CProcessDriver app;
+        HWND dlg = StartAndWaitForScan(app, "Current VC Rain files are DX 10", strExe);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO), FoundAtText(sim + "\\"));
+        EXPECT_EQ(SwitchAndConfirm(app, dlg, IDC_DX9), "All VC rain textures successfully formatted to DX 9");
+    }
+    EXPECT_TRUE(TexturesAre(sim, "DX9"));
+    expectLog();
+    EXPECT_EQ(SimRegistryValue(kRememberedPlace), "(none)") << "nothing picked, nothing remembered";
+
+    // Reached through the folder browser: the pick is remembered, DX 10 comes back.
+    ClearSetupPath();
+    {
+        CProcessDriver app;
+        ASSERT_TRUE(app.Start(strExe, "/Embedding"));
+        HWND pathDlg = app.WaitForDialog(kPathCaption);
+        ASSERT_NE(pathDlg, nullptr);
+        ASSERT_TRUE(PickInBrowser(app, pathDlg, sim));
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
+        CProcessDriver::Click(pathDlg, IDOK);
+        HWND dlg = app.WaitForDialog(kMainCaption);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(CProcessDriver::WaitUntil(
+            [&]() { return CProcessDriver::ItemText(dlg, IDC_STATUS) == "Current VC Rain files are DX 9"; }));
+        EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO), FoundAtText(sim + "\\"));
+        EXPECT_EQ(SwitchAndConfirm(app, dlg, IDC_DX10), "All VC rain textures successfully formatted to DX 10");
+    }
+    EXPECT_TRUE(TexturesAre(sim, ""));
+    expectLog();
+    EXPECT_EQ(SimRegistryValue(kRememberedPlace), sim + "\\");
+
+    // The next start finds the remembered folder by itself.
+    CProcessDriver app;
+    HWND dlg = StartAndWaitForScan(app, "Current VC Rain files are DX 10", strExe);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO), FoundAtText(sim + "\\"));
+    ::PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(app.WaitForExit());
+}
+
+TEST_F(EndToEndTest, FoundInTwoPlacesThePathDialogOffersTheFirstAndOkOpensIt)
+{
+    CSimFolder boxed(true);
+    boxed.FillDx10();
+    CTempFolder dir;
+    const CString steam = dir / "Steam 蒸汽";
+    MakeDx10Simulator(steam);
+    SetSetupPath(boxed.Path());
+    SetSimRegistryValue(kSteamAppPathPlace, steam + "\\");
+
+    CProcessDriver app;
+    ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+    HWND pathDlg = app.WaitForDialog(kPathCaption);
+    ASSERT_NE(pathDlg, nullptr);
+    EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXAMPLE), boxed.Root());
+    EXPECT_EQ(CProcessDriver::ItemText(pathDlg, IDC_EXPLAIN), kSeveralFound);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pathDlg, IDOK)));
+    CProcessDriver::Click(pathDlg, IDOK);
+    HWND dlg = app.WaitForDialog(kMainCaption);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(CProcessDriver::WaitUntil(
+        [&]() { return CProcessDriver::ItemText(dlg, IDC_INSTALL_INTRO) == FoundAtText(boxed.Root()); }));
+    ::PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(app.WaitForExit());
+    EXPECT_EQ(SimRegistryValue(kRememberedPlace), boxed.Root()) << "the folder the user confirmed";
+    EXPECT_EQ(SimRegistryValue(kSteamAppPathPlace), steam + "\\") << "the simulator's keys stay as they were";
 }

@@ -134,7 +134,7 @@ public:
 
     CCountingMalloc m_malloc;
     int m_nRuns = 0;
-    BROWSEINFOA m_seen = {};
+    BROWSEINFOW m_seen = {};
     CString m_strTitleSeen;
 
 protected:
@@ -147,14 +147,14 @@ protected:
         *ppMalloc = &m_malloc;
         return S_OK;
     }
-    PIDLIST_ABSOLUTE RunBrowser(BROWSEINFOA& bi) override
+    PIDLIST_ABSOLUTE RunBrowser(BROWSEINFOW& bi) override
     {
         ++m_nRuns;
         m_seen = bi;
-        m_strTitleSeen = bi.lpszTitle ? bi.lpszTitle : "(none)";
+        m_strTitleSeen = bi.lpszTitle ? WideToUtf8(bi.lpszTitle) : CString("(none)");
         // The shell writes the item's display name here, up to MAX_PATH characters.
         if (bi.pszDisplayName)
-            ::lstrcpynA(bi.pszDisplayName, "Display name of the item", MAX_PATH);
+            ::lstrcpynW(bi.pszDisplayName, L"Display name of the item", MAX_PATH);
         return m_pidlAnswer;
     }
 
@@ -354,7 +354,7 @@ TEST(FolderPickerTest, BrowseResultsAndShellResourcesForEachAnswer)
             expectedFreed.push_back(pidl);
         EXPECT_EQ(picker.m_malloc.m_freed, expectedFreed) << "the item list goes back to the shell's allocator";
 
-        const BROWSEINFOA& bi = picker.m_seen;
+        const BROWSEINFOW& bi = picker.m_seen;
         EXPECT_EQ(bi.hwndOwner, c.bWithOwner ? owner.m_hWnd : nullptr);
         EXPECT_EQ(bi.pidlRoot, nullptr);
         EXPECT_NE(bi.pszDisplayName, nullptr);
@@ -674,4 +674,172 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     EXPECT_TRUE(after.bOkEnabled);
     EXPECT_EQ(after.strExample.CompareNoCase(folder), 0) << after.strExample.GetString();
     EXPECT_EQ(dlg.GetChosenPath().CompareNoCase(folder), 0) << dlg.GetChosenPath().GetString();
+}
+
+// ---------------------------------------------------------------- several simulator folders found
+
+namespace {
+
+const char kSeveralFound[] = "Flight Simulator X was found in more than one folder. Press OK to use the folder shown "
+                             "below, or \"Browse\" to pick another.";
+
+// The size a static control's text needs at the control's own font, laid out
+// as the control lays it out, against the control's client area.
+struct STextFit
+{
+    SIZE needed;
+    SIZE available;
+    bool Fits() const { return needed.cx <= available.cx && needed.cy <= available.cy; }
+};
+
+STextFit MeasureStatic(HWND hStatic, UINT nLayout)
+{
+    RECT rcClient = {};
+    ::GetClientRect(hStatic, &rcClient);
+    RECT rcText = rcClient;
+    std::wstring text = Utf8ToWide(WindowText(hStatic));
+    HDC hDC = ::GetDC(hStatic);
+    HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(hStatic, WM_GETFONT, 0, 0)));
+    ::DrawTextW(hDC, &text[0], static_cast<int>(text.size()), &rcText, DT_CALCRECT | DT_EXPANDTABS | nLayout);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(hStatic, hDC);
+    return {{rcText.right - rcText.left, rcText.bottom - rcText.top},
+            {rcClient.right - rcClient.left, rcClient.bottom - rcClient.top}};
+}
+
+} // namespace
+
+TEST(SimPathDlgTest, OfferedFolderIsChosenWithOkEnabledAndBrowsePicksAnother)
+{
+    const CString offered = "D:\\Игры\\Steam\\steamapps\\common\\FSX\\";
+    enum class EEnd { ClickOk, ClickCancel };
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<SBrowseAnswer> answers;
+        EEnd end;
+        INT_PTR nExpectedResult;
+        CString strExpectedChosen;
+    } const cases[] = {
+        {"OK at once", {}, EEnd::ClickOk, IDOK, offered},
+        {"Cancel", {}, EEnd::ClickCancel, IDCANCEL, offered},
+        {"another folder picked, then OK", {{true, "C:\\模拟飞行\\FSX"}}, EEnd::ClickOk, IDOK, "C:\\模拟飞行\\FSX"},
+        {"a cancelled browse keeps the offer", {{false, ""}}, EEnd::ClickOk, IDOK, offered},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CScriptedPathDlg dlg(c.answers);
+        dlg.OfferFolder(offered);
+        std::vector<SDialogView> views;
+        std::vector<Step> steps;
+        steps.push_back([&]() {
+            if (!dlg.m_hWnd)
+                return false;
+            views.push_back(Look(dlg.m_hWnd));
+            return true;
+        });
+        for (const SBrowseAnswer& answer : c.answers) {
+            steps.push_back([&]() {
+                Press(dlg.Item(IDC_BROWSE));
+                return true;
+            });
+            if (!answer.bChosen) {
+                steps.push_back([&]() {
+                    HWND box = FindMessageBox(dlg.m_hWnd);
+                    if (!box)
+                        return false;
+                    ReadAndCloseBox(box);
+                    return true;
+                });
+            }
+            steps.push_back([&]() {
+                views.push_back(Look(dlg.m_hWnd));
+                return true;
+            });
+        }
+        steps.push_back([&]() {
+            Press(dlg.Item(c.end == EEnd::ClickOk ? IDOK : IDCANCEL));
+            return true;
+        });
+        INT_PTR result = 0;
+        EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
+
+        EXPECT_EQ(result, c.nExpectedResult);
+        if (result == IDOK) {
+            EXPECT_EQ(dlg.GetChosenPath(), c.strExpectedChosen);
+        }
+        ASSERT_EQ(views.size(), c.answers.size() + 1);
+        EXPECT_TRUE(views[0].bOkEnabled);
+        EXPECT_EQ(views[0].strExample, offered);
+        for (const SDialogView& view : views) {
+            EXPECT_TRUE(view.bOkEnabled);
+            EXPECT_EQ(view.strExplain, kSeveralFound);
+        }
+        EXPECT_EQ(views.back().strExample, c.strExpectedChosen);
+    }
+}
+
+TEST(SimPathDlgTest, EveryTextFitsItsControlAtTheTemplatesFont)
+{
+    const struct
+    {
+        const char* pszName;
+        CString strOffered; // empty: nothing offered
+    } cases[] = {
+        {"nothing found", ""},
+        {"a folder offered", "C:\\Program Files (x86)\\Steam\\steamapps\\common\\FSX\\"},
+        {"a Cyrillic and Chinese folder offered", "D:\\Игры\\Steam\\steamapps\\common\\FSX 模拟飞行\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CScriptedPathDlg dlg({});
+        if (!c.strOffered.IsEmpty())
+            dlg.OfferFolder(c.strOffered);
+        STextFit explain = {}, example = {};
+        bool bEllipsis = false;
+        std::vector<Step> steps = {[&]() {
+            if (!dlg.m_hWnd)
+                return false;
+            explain = MeasureStatic(dlg.Item(IDC_EXPLAIN), DT_WORDBREAK);
+            example = MeasureStatic(dlg.Item(IDC_EXAMPLE), DT_SINGLELINE);
+            bEllipsis = (::GetWindowLongW(dlg.Item(IDC_EXAMPLE), GWL_STYLE) & SS_ELLIPSISMASK) == SS_PATHELLIPSIS;
+            Press(dlg.Item(IDCANCEL));
+            return true;
+        }};
+        EXPECT_TRUE(PlaySteps(steps, [&]() { dlg.DoModal(); }));
+        EXPECT_TRUE(explain.Fits()) << "1025 needs " << explain.needed.cx << " x " << explain.needed.cy << ", has "
+                                    << explain.available.cx << " x " << explain.available.cy;
+        EXPECT_TRUE(example.Fits()) << "1030 needs " << example.needed.cx << " x " << example.needed.cy << ", has "
+                                    << example.available.cx << " x " << example.available.cy;
+        EXPECT_TRUE(bEllipsis) << "a longer folder is shortened in the middle on screen";
+    }
+}
+
+// The shell's own browser under Wine with a folder named outside the code page.
+TEST(FolderPickerTest, RealBrowserReturnsAFolderNamedInAnyScript)
+{
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+    CTempFolder temp;
+    const CString folder = temp / "Дождь 雨";
+    ASSERT_TRUE(CreateFolder(folder));
+    BOOL result = FALSE;
+    CFolderPicker picker;
+    picker.SetCaption(kBrowserCaption);
+    std::vector<Step> steps = {[&]() {
+        HWND browser = FindThreadDialog(kBrowserCaption);
+        if (!browser)
+            return false;
+        const std::wstring wide = Utf8ToWide(folder);
+        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+        ::SendMessageW(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
+        return true;
+    }};
+    // Like a user, browse again while the browser's tree drops the pick.
+    const DWORD dwDeadline = ::GetTickCount() + kPatientWaitMs;
+    do {
+        EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
+    } while (picker.GetPath().CompareNoCase(folder) != 0 && static_cast<LONG>(::GetTickCount() - dwDeadline) < 0);
+    ::OleUninitialize();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(picker.GetPath(), folder);
 }

@@ -62,3 +62,26 @@ TEST(PathsTest, PathExistsForFilesFoldersAndPatternsFolderExistsForFoldersOnly)
     EXPECT_FALSE(FolderExists(dir / "controls.dll")) << "a file is no folder";
     EXPECT_FALSE(FolderExists(dir / "missing"));
 }
+
+TEST(PathsTest, SameFolderDespiteTrailingBackslashAndLetterCaseOfAnyScript)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"D:\\FSX", "D:\\FSX\\", true},
+        {"D:\\FSX\\", "d:\\fsx", true},
+        {"D:\\Игры\\FSX", "D:\\ИГРЫ\\fsx\\", true},
+        {"C:\\Ελληνικά", "C:\\ΕΛΛΗΝΙΚΆ", true},
+        {"D:\\模拟飞行\\", "D:\\模拟飞行", true},
+        {"D:\\FSX", "D:\\FSX2", false},
+        {"D:\\Игры", "D:\\Игра", false},
+        {"D:\\FSX", "E:\\FSX", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSameFolder(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(IsSameFolder(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}

@@ -18,11 +18,11 @@ bool CProcessDriver::Start(const CString& strExe, const CString& strArguments)
     CString cmdLine = "\"" + strExe + "\"";
     if (!strArguments.IsEmpty())
         cmdLine += " " + strArguments;
-    STARTUPINFOA si = {};
+    STARTUPINFOW si = {};
     si.cb = sizeof(si);
-    char* buf = cmdLine.GetBuffer(cmdLine.GetLength() + 1);
-    BOOL ok = ::CreateProcessA(strExe, buf, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi);
-    cmdLine.ReleaseBuffer();
+    std::wstring wideCmdLine = Utf8ToWide(cmdLine);
+    BOOL ok = ::CreateProcessW(Utf8ToWide(strExe).c_str(), &wideCmdLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &m_pi);
     return ok != FALSE;
 }
 
@@ -84,10 +84,9 @@ HWND CProcessDriver::WaitForDialog(const char* pszCaption, DWORD timeoutMs) cons
     WaitUntil(
         [&]() {
             for (HWND h : TopWindows()) {
-                char cls[16] = {0}, caption[256] = {0};
+                char cls[16] = {0};
                 ::GetClassNameA(h, cls, sizeof(cls));
-                ::GetWindowTextA(h, caption, sizeof(caption));
-                if (lstrcmpA(cls, "#32770") == 0 && lstrcmpA(caption, pszCaption) == 0) {
+                if (lstrcmpA(cls, "#32770") == 0 && WindowText(h) == pszCaption) {
                     found = h;
                     return true;
                 }
@@ -100,9 +99,9 @@ HWND CProcessDriver::WaitForDialog(const char* pszCaption, DWORD timeoutMs) cons
 
 CString CProcessDriver::ItemText(HWND hDlg, int nID)
 {
-    char buf[4096] = {0};
-    ::GetDlgItemTextA(hDlg, nID, buf, sizeof(buf));
-    return CString(buf);
+    wchar_t buf[4096] = {0};
+    ::GetDlgItemTextW(hDlg, nID, buf, 4096);
+    return WideToUtf8(buf);
 }
 
 bool CProcessDriver::IsItemVisible(HWND hDlg, int nID)
@@ -128,15 +127,16 @@ void CProcessDriver::Click(HWND hDlg, int nID)
 
 bool CProcessDriver::SelectBrowserFolder(HWND hBrowser, const CString& strFolder) const
 {
-    // The browser reads the path from its own address space.
+    // The browser reads the path from its own address space, in UTF-16.
     HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_pi.dwProcessId);
     if (!process)
         return false;
-    SIZE_T size = static_cast<SIZE_T>(strFolder.GetLength()) + 1;
+    const std::wstring folder = Utf8ToWide(strFolder);
+    SIZE_T size = (folder.size() + 1) * sizeof(wchar_t);
     void* remote = ::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    bool ok = remote && ::WriteProcessMemory(process, remote, strFolder.GetString(), size, nullptr);
+    bool ok = remote && ::WriteProcessMemory(process, remote, folder.c_str(), size, nullptr);
     if (ok)
-        ::SendMessageA(hBrowser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote));
+        ::SendMessageW(hBrowser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
     if (remote)
         ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     ::CloseHandle(process);

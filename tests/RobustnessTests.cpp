@@ -237,27 +237,28 @@ bool IsIntact(const CArchiveEntry& e, const SDamage& damage)
 
 CString FullPath(const CString& strPath)
 {
-    char szFull[MAX_PATH * 2] = {0};
-    const DWORD n = ::GetFullPathNameA(strPath, sizeof(szFull), szFull, nullptr);
-    return n && n < sizeof(szFull) ? CString(szFull) : strPath;
+    // Names as the program's wide calls see them: UTF-8, a damaged byte as U+FFFD.
+    wchar_t szFull[MAX_PATH * 2] = {0};
+    const DWORD n = ::GetFullPathNameW(Utf8ToWide(strPath).c_str(), MAX_PATH * 2, szFull, nullptr);
+    return n && n < MAX_PATH * 2 ? WideToUtf8(szFull) : strPath;
 }
 
 int CountFiles(const CString& strFolder)
 {
     int n = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(strFolder + "\\*", &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = ::FindFirstFileW(Utf8ToWide(strFolder + "\\*").c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     do {
-        const std::string name = data.cFileName;
+        const CString name = WideToUtf8(data.cFileName);
         if (name == "." || name == "..")
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            n += CountFiles(strFolder + "\\" + data.cFileName);
+            n += CountFiles(strFolder + "\\" + name);
         else
             ++n;
-    } while (::FindNextFileA(h, &data));
+    } while (::FindNextFileW(h, &data));
     ::FindClose(h);
     return n;
 }

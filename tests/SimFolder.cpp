@@ -13,17 +13,17 @@ void WriteMarkers(const CString& strFolder)
 
 CSimFolder::CSimFolder(bool bWithMarkers)
 {
-    ::CreateDirectoryA(m_dir / "FSX", nullptr);
+    CreateFolder(m_dir / "FSX");
     m_strRoot = m_dir / "FSX\\";
-    ::CreateDirectoryA(m_strRoot + "Texture", nullptr);
+    CreateFolder(m_strRoot + "Texture");
     if (bWithMarkers)
         WriteMarkers(Path());
 }
 
 void CSimFolder::CreateAt(const CString& strPath)
 {
-    ::CreateDirectoryA(strPath, nullptr);
-    ::CreateDirectoryA(strPath + "\\Texture", nullptr);
+    CreateFolder(strPath);
+    CreateFolder(strPath + "\\Texture");
     WriteMarkers(strPath);
 }
 
@@ -52,14 +52,15 @@ void CSimFolder::FillDx9() const
 std::map<std::string, std::string> CSimFolder::Snapshot() const
 {
     std::map<std::string, std::string> files;
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(Texture("*"), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = ::FindFirstFileW(Utf8ToWide(Texture("*")).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE)
         return files;
     do {
+        const CString strName = WideToUtf8(data.cFileName);
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files[data.cFileName] = ReadBytes(Texture(data.cFileName));
-    } while (::FindNextFileA(h, &data));
+            files[strName.GetString()] = ReadBytes(Texture(strName));
+    } while (::FindNextFileW(h, &data));
     ::FindClose(h);
     return files;
 }

@@ -59,28 +59,34 @@ CTempFolder::~CTempFolder()
 void RemoveTree(const char* pszPath)
 {
     CString pattern = CString(pszPath) + "\\*";
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(pattern, &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = ::FindFirstFileW(Utf8ToWide(pattern).c_str(), &data);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            CString name(data.cFileName);
+            CString name = WideToUtf8(data.cFileName);
             if (name == "." || name == "..")
                 continue;
             CString child = CString(pszPath) + "\\" + name;
-            ::SetFileAttributesA(child, FILE_ATTRIBUTE_NORMAL);
+            ::SetFileAttributesW(Utf8ToWide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(child);
             else
-                ::DeleteFileA(child);
-        } while (::FindNextFileA(h, &data));
+                ::DeleteFileW(Utf8ToWide(child).c_str());
+        } while (::FindNextFileW(h, &data));
         ::FindClose(h);
     }
-    ::RemoveDirectoryA(pszPath);
+    ::RemoveDirectoryW(Utf8ToWide(pszPath).c_str());
+}
+
+bool CreateFolder(const char* pszPath)
+{
+    return ::CreateDirectoryW(Utf8ToWide(pszPath).c_str(), nullptr) != FALSE;
 }
 
 void WriteBytes(const char* pszPath, const std::string& bytes)
 {
-    HANDLE h = ::CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(Utf8ToWide(pszPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE) << pszPath;
     DWORD written = 0;
     if (!bytes.empty())
@@ -91,8 +97,8 @@ void WriteBytes(const char* pszPath, const std::string& bytes)
 
 std::string ReadBytes(const char* pszPath)
 {
-    HANDLE h = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(Utf8ToWide(pszPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::string();
     std::string out;
@@ -107,7 +113,7 @@ std::string ReadBytes(const char* pszPath)
 long long FileSizeOf(const char* pszPath)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(pszPath, GetFileExInfoStandard, &data))
+    if (!::GetFileAttributesExW(Utf8ToWide(pszPath).c_str(), GetFileExInfoStandard, &data))
         return -1;
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -124,7 +130,7 @@ const std::string& PayloadBytes(const std::string& name)
 
 bool PathIsFile(const char* pszPath)
 {
-    DWORD attr = ::GetFileAttributesA(pszPath);
+    DWORD attr = ::GetFileAttributesW(Utf8ToWide(pszPath).c_str());
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -194,9 +200,9 @@ HWND FindThreadDialog(const char* pszCaption)
 
 CString WindowText(HWND hWnd)
 {
-    char buf[2048] = {0};
-    ::GetWindowTextA(hWnd, buf, sizeof(buf));
-    return CString(buf);
+    wchar_t buf[2048] = {0};
+    ::GetWindowTextW(hWnd, buf, 2048);
+    return WideToUtf8(buf);
 }
 
 CString MessageBoxText(HWND hBox)

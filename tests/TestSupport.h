@@ -37,12 +37,14 @@ private:
     CString m_strPath;
 };
 
+// Paths are UTF-8, any script.
 void WriteBytes(const char* pszPath, const std::string& bytes);
 std::string ReadBytes(const char* pszPath);
 // -1 when the file does not exist.
 long long FileSizeOf(const char* pszPath);
 bool PathIsFile(const char* pszPath);
 void RemoveTree(const char* pszPath);
+bool CreateFolder(const char* pszPath);
 // The build's payload file of that name (a texture of either set, or the
 // empty log), read once per test run.
 const std::string& PayloadBytes(const std::string& name);

@@ -59,7 +59,7 @@ public:
     explicit CStatusWatch(std::function<void(const std::string&)> onText = nullptr) : m_onText(std::move(onText))
     {
         s_pActive = this;
-        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CStatusWatch::Hook, nullptr, ::GetCurrentThreadId());
+        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CStatusWatch::Hook, nullptr, ::GetCurrentThreadId());
     }
     ~CStatusWatch()
     {
@@ -74,7 +74,8 @@ private:
     {
         const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (nCode == HC_ACTION && s_pActive && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_STATUS) {
-            const std::string text = p->lParam ? reinterpret_cast<const char*>(p->lParam) : "";
+            // The program's windows are Unicode ones: the text comes as UTF-16.
+            const std::string text = p->lParam ? WideToUtf8(reinterpret_cast<const wchar_t*>(p->lParam)).GetString() : "";
             s_pActive->texts.push_back(text);
             if (s_pActive->m_onText)
                 s_pActive->m_onText(text);
@@ -199,6 +200,22 @@ TEST(ErrorLogTest, AppendingDoesNotSetTheHeaderFlag)
     const std::string header = "\r\n\t\t\tCREATED " + EnglishToday() + "\r\nThis file executed in: " +
                                TestProgramPath() + "\r\nPath to FS X: " + sim.Root().GetString() + "\r\n\r\n";
     EXPECT_EQ(ReadBytes(sim.Log()), "old\r\nfirst" + header + "second\r\n" + header);
+}
+
+TEST(ErrorLogTest, AFolderNamedInAnyScriptIsWrittenInUtf8WithoutAMark)
+{
+    CTempFolder dir;
+    ASSERT_TRUE(CreateFolder(dir / "Игры"));
+    const CString strSim = dir / "Игры\\模拟飞行 X\\";
+    CSimFolder::CreateAt(strSim.Left(strSim.GetLength() - 1));
+    CSwitcherDlg dlg;
+    dlg.SetSimFolder(strSim);
+    dlg.AppendErrorLog("first");
+    const std::string header = "\r\n\t\t\tCREATED " + EnglishToday() + "\r\nThis file executed in: " +
+                               TestProgramPath() + "\r\nPath to FS X: " + strSim.GetString() + "\r\n\r\n";
+    // The bytes as they stand: no mark in front, the folder's UTF-8 in line 4.
+    EXPECT_EQ(ReadBytes(strSim + "VCRainError.txt"), "first" + header);
+    EXPECT_NE(header.find("\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B"), std::string::npos) << "Игры in UTF-8";
 }
 
 TEST(ErrorLogTest, AnUnwritableLogIsReportedAndTheCallerGoesOn)

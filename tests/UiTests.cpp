@@ -299,29 +299,38 @@ TEST_F(ProgressTest, StoredTextReplacesThePercentage)
 TEST_F(ProgressTest, GetTextStaysInsideTheCallersBuffer)
 {
     m_bar.SetWindowText("Installing"); // 10 characters
+    // The control is a Unicode window: sizes and counts are UTF-16 characters.
     const struct
     {
         int size;
         LRESULT copied;
-        const char* text;
-    } cases[] = {{0, 0, ""}, {1, 0, ""}, {4, 3, "Ins"}, {10, 9, "Installin"}, {11, 10, "Installing"},
-                 {32, 10, "Installing"}};
+        const wchar_t* text;
+    } cases[] = {{0, 0, L""}, {1, 0, L""}, {4, 3, L"Ins"}, {10, 9, L"Installin"}, {11, 10, L"Installing"},
+                 {32, 10, L"Installing"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
-        char buffer[48];
-        memset(buffer, '#', sizeof(buffer));
-        char* text = buffer + 8;
-        LRESULT n = ::SendMessageA(m_bar.m_hWnd, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(text));
+        wchar_t buffer[48];
+        std::fill(buffer, buffer + 48, L'#');
+        wchar_t* text = buffer + 8;
+        LRESULT n = ::SendMessageW(m_bar.m_hWnd, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(text));
         EXPECT_EQ(n, c.copied);
         if (c.size > 0) {
-            EXPECT_STREQ(text, c.text);
+            EXPECT_EQ(std::wstring(text), c.text);
         }
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(buffer[i], '#') << "guard before, byte " << i;
-        for (int i = 8 + c.size; i < static_cast<int>(sizeof(buffer)); ++i)
-            EXPECT_EQ(buffer[i], '#') << "guard after, byte " << i;
+            EXPECT_EQ(buffer[i], L'#') << "guard before, character " << i;
+        for (int i = 8 + c.size; i < 48; ++i)
+            EXPECT_EQ(buffer[i], L'#') << "guard after, character " << i;
     }
-    EXPECT_EQ(::SendMessageA(m_bar.m_hWnd, WM_GETTEXT, 16, 0), 0) << "no buffer";
+    EXPECT_EQ(::SendMessageW(m_bar.m_hWnd, WM_GETTEXT, 16, 0), 0) << "no buffer";
+
+    // A text outside the code page is kept whole, and a cut never splits a
+    // character into bytes.
+    m_bar.SetWindowText("Дождь 雨");
+    EXPECT_EQ(m_bar.GetLabel(), "Дождь 雨");
+    wchar_t cut[4] = {0};
+    EXPECT_EQ(::SendMessageW(m_bar.m_hWnd, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(cut)), 3);
+    EXPECT_EQ(std::wstring(cut), L"Дож");
 }
 
 TEST_F(ProgressTest, RedrawsOnlyWhenTheBarWidthChangesOrAfterAResize)

@@ -59,9 +59,9 @@ void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData
                 pDlg->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
     if (nEvent != ARCEVT_FILE_BEGIN)

@@ -1,4 +1,5 @@
 #include "framework/ProgramPath.h"
+#include "framework/Utf8.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
@@ -34,13 +35,13 @@ void WriteText(CFile& file, const CString& text)
 // The system's whole text for an error code; the box shows it uncut.
 CString SystemErrorText(DWORD dwError)
 {
-    char* pszText = nullptr;
-    const DWORD n = ::FormatMessageA(
+    wchar_t* pszText = nullptr;
+    const DWORD n = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        dwError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&pszText), 0, nullptr);
+        dwError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&pszText), 0, nullptr);
     CString text;
     if (n != 0 && pszText)
-        text = CString(pszText, static_cast<int>(n));
+        text = WideToUtf8(pszText, static_cast<int>(n));
     if (pszText)
         ::LocalFree(pszText);
     return text;

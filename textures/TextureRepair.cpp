@@ -1,4 +1,5 @@
 #include "textures/TextureRepair.h"
+#include "framework/Utf8.h"
 #include "textures/TextureFiles.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureSwitcher.h"
@@ -72,22 +73,22 @@ int CTextureRepair::DeletePartialFiles()
 {
     const CString strSuffix = CInstallerArchive::PartialSuffix();
     std::vector<CString> names;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(m_strFolder + "*" + strSuffix, &data);
+    WIN32_FIND_DATAW data;
+    HANDLE hFind = ::FindFirstFileW(Utf8ToWide(m_strFolder + "*" + strSuffix).c_str(), &data);
     if (hFind != INVALID_HANDLE_VALUE) {
         do {
-            const CString strName = data.cFileName;
+            const CString strName = WideToUtf8(data.cFileName);
             // Only names that really end so: the search also looks at short names.
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strName.GetLength() > strSuffix.GetLength() &&
                 strName.Right(strSuffix.GetLength()).CompareNoCase(strSuffix) == 0)
                 names.push_back(strName);
-        } while (::FindNextFileA(hFind, &data));
+        } while (::FindNextFileW(hFind, &data));
         ::FindClose(hFind);
     }
 
     int nDeleted = 0;
     for (const CString& strName : names) {
-        if (::DeleteFileA(m_strFolder + strName)) {
+        if (::DeleteFileW(Utf8ToWide(m_strFolder + strName).c_str())) {
             ++nDeleted;
             Log("Repair: deleted %s, an unfinished file of an interrupted switch.\n", strName.GetString());
         } else {
@@ -105,13 +106,14 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
         return 0;
     // A folder of that name was never a backup of ours: left alone (a DX 9
     // switch stops at it and names it).
-    const DWORD dwBackup = ::GetFileAttributesA(files.Backup());
+    const std::wstring strBackup = Utf8ToWide(files.Backup());
+    const DWORD dwBackup = ::GetFileAttributesW(strBackup.c_str());
     if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
 
     if (!PathExists(files.Texture())) {
         // The switch stopped while the texture lived only in its backup.
-        if (::MoveFileA(files.Backup(), files.Texture())) {
+        if (::MoveFileW(strBackup.c_str(), Utf8ToWide(files.Texture()).c_str())) {
             Log("Repair: %s was missing; its backup %s was moved back to its name.\n",
                 files.TextureName().GetString(), files.BackupName().GetString());
             return 1;
@@ -131,15 +133,15 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     // A copy of what the archive carries: nothing is lost with it.
     const bool bReadOnly = dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_READONLY);
     if (bReadOnly)
-        ::SetFileAttributesA(files.Backup(), dwBackup & ~FILE_ATTRIBUTE_READONLY);
-    if (::DeleteFileA(files.Backup())) {
+        ::SetFileAttributesW(strBackup.c_str(), dwBackup & ~FILE_ATTRIBUTE_READONLY);
+    if (::DeleteFileW(strBackup.c_str())) {
         Log("Repair: deleted the leftover backup %s, a copy of the %s texture %s.\n",
             files.BackupName().GetString(), strSet.GetString(), files.TextureName().GetString());
         return 1;
     }
     const DWORD dwError = ::GetLastError();
     if (bReadOnly)
-        ::SetFileAttributesA(files.Backup(), dwBackup);
+        ::SetFileAttributesW(strBackup.c_str(), dwBackup);
     Log("Repair: could not delete the leftover backup %s: %s\n", files.BackupName().GetString(),
         SystemCauseText(dwError).GetString());
     return 0;

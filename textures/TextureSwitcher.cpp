@@ -1,4 +1,5 @@
 #include "textures/TextureSwitcher.h"
+#include "framework/Utf8.h"
 #include "archive/ArchiveSession.h"
 #include "platform/FileOpSeam.h"
 #include "textures/BackupGuard.h"
@@ -127,7 +128,7 @@ SSwitchOutcome CTextureSwitcher::InstallDx9()
 void CTextureSwitcher::MoveToBackup(const CTextureFiles& files)
 {
     BeforeFileOp("move", files.Texture());
-    if (::MoveFileA(files.Texture(), files.Backup()))
+    if (::MoveFileW(Utf8ToWide(files.Texture()).c_str(), Utf8ToWide(files.Backup()).c_str()))
         return;
     const LONG lError = static_cast<LONG>(::GetLastError());
     // A backup the start's repair kept (not a copy of either set) is in the

@@ -149,14 +149,11 @@ void CPercentProgressCtrl::OnSize(UINT, int, int)
 LRESULT CPercentProgressCtrl::OnSetText(WPARAM, LPARAM lParam)
 {
     LRESULT result = Default();
-    const char* pszText = reinterpret_cast<const char*>(lParam);
-    if (!pszText) {
-        if (!m_strText.IsEmpty()) {
-            m_strText.Empty();
-            Invalidate(TRUE);
-        }
-    } else if (m_strText != pszText) {
-        m_strText = pszText;
+    // The control's window is a Unicode one: texts arrive as UTF-16.
+    const wchar_t* pszText = reinterpret_cast<const wchar_t*>(lParam);
+    const CString strText = pszText ? WideToUtf8(pszText) : CString();
+    if (m_strText != strText) {
+        m_strText = strText;
         Invalidate(TRUE);
     }
     return result;
@@ -167,12 +164,13 @@ LRESULT CPercentProgressCtrl::OnSetText(WPARAM, LPARAM lParam)
 // copied, and their number is returned; 0 without a buffer.
 LRESULT CPercentProgressCtrl::OnGetText(WPARAM wParam, LPARAM lParam)
 {
-    char* pszBuffer = reinterpret_cast<char*>(lParam);
+    wchar_t* pszBuffer = reinterpret_cast<wchar_t*>(lParam);
     size_t nSize = static_cast<size_t>(wParam);
     if (!pszBuffer || nSize == 0)
         return 0;
-    size_t nCopy = std::min(static_cast<size_t>(m_strText.GetLength()), nSize - 1);
-    memcpy(pszBuffer, m_strText.GetString(), nCopy);
-    pszBuffer[nCopy] = '\0';
+    const std::wstring text = Utf8ToWide(m_strText);
+    size_t nCopy = std::min(text.size(), nSize - 1);
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nCopy), pszBuffer);
+    pszBuffer[nCopy] = L'\0';
     return static_cast<LRESULT>(nCopy);
 }

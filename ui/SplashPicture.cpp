@@ -38,7 +38,7 @@ BOOL CSplashPicture::Create(CWnd* pParentWnd)
         return FALSE;
     BITMAP bm = {};
     m_bitmap.GetBitmap(&bm);
-    const char* pszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
+    const char* pszClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     if (!pszClass)
         return FALSE;
     return CreateEx(0, pszClass, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, bm.bmWidth, bm.bmHeight,

@@ -16,6 +16,6 @@ LRESULT CStatusLine::OnSetText(WPARAM wParam, LPARAM lParam)
     // The static control's own handling stores the text and paints it at
     // once; storing it is all that is wanted here.
     if (m_bPaintLater)
-        return ::DefWindowProcA(m_hWnd, WM_SETTEXT, wParam, lParam);
+        return ::DefWindowProcW(m_hWnd, WM_SETTEXT, wParam, lParam);
     return Default();
 }

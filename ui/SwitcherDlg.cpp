@@ -34,7 +34,7 @@ END_MESSAGE_MAP()
 
 CSwitcherDlg::CSwitcherDlg(CWnd* pParent) : CBackgroundDialog(IDD_SWITCHER_DIALOG, pParent)
 {
-    m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
 CSwitcherDlg::~CSwitcherDlg() = default;
@@ -53,22 +53,8 @@ void CSwitcherDlg::DoDataExchange(CDataExchange* pDX)
 
 CString CSwitcherDlg::FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion)
 {
-    const CString value = m_registry.GetStringValue(HKEY_LOCAL_MACHINE, strKey, strValueName);
-    // The sentinel, an empty value and a relative path would be taken from
-    // wherever the program was started: none of them names the simulator.
-    if (!IsAbsolutePath(value))
-        return kNoStringFound;
-    CString folder = AddBackslash(value);
-    const char* marker = nullptr;
-    if (nVersion == FS9_VERSION)
-        marker = "instruct.ico";
-    else if (nVersion == FSX_VERSION)
-        marker = "controls.dll";
-    else
-        return kNoStringFound;
-    if (PathExists(folder + marker))
-        return folder;
-    return kNoStringFound;
+    return CSimFolderLocator::FolderWithMarker(m_registry.GetStringValue(HKEY_LOCAL_MACHINE, strKey, strValueName),
+                                               nVersion);
 }
 
 CString CSwitcherDlg::TextureFolder() const

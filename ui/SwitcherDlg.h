@@ -3,6 +3,7 @@
 #include "framework/Framework.h"
 #include "platform/RegistryAccess.h"
 #include "res/resource.h"
+#include "textures/SimFolderLocator.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/PercentProgressCtrl.h"
 #include "ui/StatusLine.h"
@@ -25,8 +26,8 @@ public:
     };
     // The simulator versions FindSimFolder knows, by their marker files.
     enum {
-        FS9_VERSION = 9,   // marked by instruct.ico
-        FSX_VERSION = 10,  // marked by controls.dll
+        FS9_VERSION = CSimFolderLocator::FS9_VERSION,
+        FSX_VERSION = CSimFolderLocator::FSX_VERSION,
     };
     // The item the texts name; also the caption of the result boxes.
     static constexpr const char* kItemName = "RE Dovu Vovuzuri";
@@ -41,9 +42,9 @@ public:
     explicit CSwitcherDlg(CWnd* pParent = nullptr);
     ~CSwitcherDlg() override;
 
-    // The simulator folder named by a registry value, with a trailing
-    // backslash, when the value is an absolute path and the version's marker
-    // file is in that folder; else "No string found".
+    // The simulator folder named by a value under HKEY_LOCAL_MACHINE, with a
+    // trailing backslash, when the value is an absolute path and the
+    // version's marker file is in that folder; else "No string found".
     CString FindSimFolder(const CString& strKey, const CString& strValueName, int nVersion);
     void SetSimFolder(const CString& strFolder) { m_strFsxPath = strFolder; }
     const CString& GetSimFolder() const { return m_strFsxPath; }

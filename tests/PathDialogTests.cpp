@@ -258,6 +258,45 @@ SBoxSeen ReadAndCloseBox(HWND hBox)
     return seen;
 }
 
+// The steps of a run of the path dialog up to its end: a look when it
+// opens, then for each answer a click on Browse, the failure box read and
+// closed when the browse fails, and a look after it.
+std::vector<Step> BrowseSteps(CScriptedPathDlg& dlg, const std::vector<SBrowseAnswer>& answers,
+                              std::vector<SDialogView>& views, std::vector<SBoxSeen>& boxes)
+{
+    // The steps outlive this call: they hold the caller's objects by address.
+    CScriptedPathDlg* pDlg = &dlg;
+    std::vector<SDialogView>* pViews = &views;
+    std::vector<SBoxSeen>* pBoxes = &boxes;
+    std::vector<Step> steps;
+    steps.push_back([pDlg, pViews]() {
+        if (!pDlg->m_hWnd)
+            return false;
+        pViews->push_back(Look(pDlg->m_hWnd));
+        return true;
+    });
+    for (const SBrowseAnswer& answer : answers) {
+        steps.push_back([pDlg]() {
+            Press(pDlg->Item(IDC_BROWSE));
+            return true;
+        });
+        if (!answer.bChosen) {
+            steps.push_back([pDlg, pBoxes]() {
+                HWND box = FindMessageBox(pDlg->m_hWnd);
+                if (!box)
+                    return false;
+                pBoxes->push_back(ReadAndCloseBox(box));
+                return true;
+            });
+        }
+        steps.push_back([pDlg, pViews]() {
+            pViews->push_back(Look(pDlg->m_hWnd));
+            return true;
+        });
+    }
+    return steps;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CFolderPicker
@@ -532,32 +571,7 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
         std::vector<SDialogView> views;
         std::vector<SBoxSeen> boxes;
 
-        std::vector<Step> steps;
-        steps.push_back([&]() {
-            if (!dlg.m_hWnd)
-                return false;
-            views.push_back(Look(dlg.m_hWnd));
-            return true;
-        });
-        for (const SBrowseAnswer& answer : c.answers) {
-            steps.push_back([&]() {
-                Press(dlg.Item(IDC_BROWSE));
-                return true;
-            });
-            if (!answer.bChosen) {
-                steps.push_back([&]() {
-                    HWND box = FindMessageBox(dlg.m_hWnd);
-                    if (!box)
-                        return false;
-                    boxes.push_back(ReadAndCloseBox(box));
-                    return true;
-                });
-            }
-            steps.push_back([&]() {
-                views.push_back(Look(dlg.m_hWnd));
-                return true;
-            });
-        }
+        std::vector<Step> steps = BrowseSteps(dlg, c.answers, views, boxes);
         steps.push_back([&]() {
             switch (c.end) {
             case EEnd::ClickOk:
@@ -731,32 +745,8 @@ TEST(SimPathDlgTest, OfferedFolderIsChosenWithOkEnabledAndBrowsePicksAnother)
         CScriptedPathDlg dlg(c.answers);
         dlg.OfferFolder(offered);
         std::vector<SDialogView> views;
-        std::vector<Step> steps;
-        steps.push_back([&]() {
-            if (!dlg.m_hWnd)
-                return false;
-            views.push_back(Look(dlg.m_hWnd));
-            return true;
-        });
-        for (const SBrowseAnswer& answer : c.answers) {
-            steps.push_back([&]() {
-                Press(dlg.Item(IDC_BROWSE));
-                return true;
-            });
-            if (!answer.bChosen) {
-                steps.push_back([&]() {
-                    HWND box = FindMessageBox(dlg.m_hWnd);
-                    if (!box)
-                        return false;
-                    ReadAndCloseBox(box);
-                    return true;
-                });
-            }
-            steps.push_back([&]() {
-                views.push_back(Look(dlg.m_hWnd));
-                return true;
-            });
-        }
+        std::vector<SBoxSeen> boxes;
+        std::vector<Step> steps = BrowseSteps(dlg, c.answers, views, boxes);
         steps.push_back([&]() {
             Press(dlg.Item(c.end == EEnd::ClickOk ? IDOK : IDCANCEL));
             return true;

@@ -72,12 +72,13 @@ struct SStartOutcome
     CString strFailure;
 };
 
-// Start-up with the registry, the program's folder and the dialogs of the test.
+// Start-up with the program's folder and the dialogs of the test, on the
+// test's registry or (without one) the machine's.
 class CLocatingApp : public CSwitcherApp
 {
 public:
-    CLocatingApp(const CRegistryReader& registry, const CString& strProgramFolder)
-        : m_registry(registry), m_strProgramFolder(strProgramFolder)
+    CLocatingApp(const CRegistryReader* pRegistry, const CString& strProgramFolder)
+        : m_pRegistry(pRegistry), m_strProgramFolder(strProgramFolder)
     {
     }
 
@@ -86,7 +87,10 @@ public:
     SStartOutcome m_outcome;
 
 protected:
-    const CRegistryReader& SimRegistry() const override { return m_registry; }
+    const CRegistryReader& SimRegistry() const override
+    {
+        return m_pRegistry ? *m_pRegistry : CSwitcherApp::SimRegistry();
+    }
     CString ProgramFolder() const override { return m_strProgramFolder; }
     INT_PTR RunPathDialog(CString& strFolder) override
     {
@@ -103,10 +107,15 @@ protected:
         return IDCANCEL;
     }
     void ReportStartupFailure(CSwitcherDlg&, const char* pszText) override { m_outcome.strFailure = pszText; }
-    void RememberSimFolder(const CString& strFolder) override { m_outcome.remembered.push_back(strFolder); }
+    void RememberSimFolder(const CString& strFolder) override
+    {
+        m_outcome.remembered.push_back(strFolder);
+        if (!m_pRegistry)
+            CSwitcherApp::RememberSimFolder(strFolder); // on the machine's registry, for real
+    }
 
 private:
-    const CRegistryReader& m_registry;
+    const CRegistryReader* m_pRegistry;
     CString m_strProgramFolder;
 };
 
@@ -137,7 +146,7 @@ protected:
     // Runs start-up; the user cancels any path dialog.
     SStartOutcome Start(const CTableRegistry& registry, const CString& strProgramFolder)
     {
-        CLocatingApp app(registry, strProgramFolder);
+        CLocatingApp app(&registry, strProgramFolder);
         app.InitInstance();
         return app.m_outcome;
     }
@@ -294,7 +303,7 @@ TEST_F(SimLocationTest, APickThatPassesTheCheckIsRememberedAndOfferedFirstNextTi
     };
     for (const SRun& run : runs) {
         SCOPED_TRACE(run.pszWhat);
-        CLocatingApp app(registry, m_strTools);
+        CLocatingApp app(&registry, m_strTools);
         app.m_nPathResult = run.nResult;
         app.m_strPick = run.strPick;
         app.InitInstance();
@@ -334,36 +343,9 @@ TEST(SimFolderLocatorTest, FolderAboveTheProgramsOwn)
 
 namespace {
 
-// Start-up on the machine's registry, with the dialogs of the test.
-class CRegistryStartApp : public CSwitcherApp
-{
-public:
-    INT_PTR m_nPathResult = IDCANCEL;
-    CString m_strPick;
-    SStartOutcome m_outcome;
-
-protected:
-    CString ProgramFolder() const override { return m_strProgramFolder; }
-    INT_PTR RunPathDialog(CString& strFolder) override
-    {
-        ++m_outcome.nPathDialogs;
-        m_outcome.strOffered = strFolder;
-        if (!m_strPick.IsEmpty())
-            strFolder = m_strPick;
-        return m_nPathResult;
-    }
-    INT_PTR RunMainDialog(CSwitcherDlg& dlg) override
-    {
-        ++m_outcome.nMainDialogs;
-        m_outcome.strMainFolder = dlg.GetSimFolder();
-        return IDCANCEL;
-    }
-    void ReportStartupFailure(CSwitcherDlg&, const char* pszText) override { m_outcome.strFailure = pszText; }
-
-private:
-    // A folder of nothing: the test program's own must not decide.
-    CString m_strProgramFolder = "C:\\windows\\";
-};
+// A folder of nothing, for start-ups on the machine's registry: the test
+// program's own folder must not decide.
+const char kNoSimulatorHere[] = "C:\\windows\\";
 
 const SSimRegistryPlace* const kEveryPlace[] = {&kSetupPathPlace,  &kFsxAppPathPlace, &kSteamAppPathPlace,
                                                 &kDovetail32Place, &kDovetail64Place, &kRememberedPlace};
@@ -410,7 +392,7 @@ TEST_F(RegistryStartTest, ThePickIsWrittenToOurOwnKeyAndPreferredAndTheSimulator
     SetSimRegistryValue(kSetupPathPlace, m_a.Path());
     SetSimRegistryValue(kSteamAppPathPlace, m_b.Path());
     {
-        CRegistryStartApp app;
+        CLocatingApp app(nullptr, kNoSimulatorHere);
         app.m_nPathResult = IDOK;
         app.m_strPick = m_b.Path();
         app.InitInstance();
@@ -424,17 +406,23 @@ TEST_F(RegistryStartTest, ThePickIsWrittenToOurOwnKeyAndPreferredAndTheSimulator
         EXPECT_EQ(SimRegistryValue(*place), "(none)") << place->pszWhat;
 
     {
-        CRegistryStartApp app;
+        CLocatingApp app(nullptr, kNoSimulatorHere);
         app.InitInstance();
         EXPECT_EQ(app.m_outcome.nPathDialogs, 1);
         EXPECT_EQ(app.m_outcome.strOffered, m_b.Root()) << "the remembered pick comes first";
     }
 
-    // With the Steam value gone, SetupPath and the pick are still two folders;
-    // with SetupPath gone too, the pick alone opens the main dialog.
+    // With the Steam value gone, SetupPath and the pick are still two folders.
     ClearSimRegistryValue(kSteamAppPathPlace);
+    {
+        CLocatingApp app(nullptr, kNoSimulatorHere);
+        app.InitInstance();
+        EXPECT_EQ(app.m_outcome.nPathDialogs, 1);
+        EXPECT_EQ(app.m_outcome.strOffered, m_b.Root());
+    }
+    // With SetupPath gone too, the pick alone opens the main dialog.
     ClearSimRegistryValue(kSetupPathPlace);
-    CRegistryStartApp app;
+    CLocatingApp app(nullptr, kNoSimulatorHere);
     app.InitInstance();
     EXPECT_EQ(app.m_outcome.nPathDialogs, 0);
     EXPECT_EQ(app.m_outcome.strMainFolder, m_b.Root());
@@ -464,7 +452,7 @@ TEST_F(RegistryStartTest, LookingCreatesNoKey)
         DeleteKeyTree(key.hRoot, key.pszParent, key.pszName, key.samView);
 
     CSystemRegistryReader registry;
-    CSimFolderLocator locator(registry, "C:\\windows\\");
+    CSimFolderLocator locator(registry, kNoSimulatorHere);
     locator.Search();
     EXPECT_TRUE(locator.GetFolders().empty());
     for (const auto& key : keys)
@@ -486,7 +474,7 @@ TEST_F(RegistryStartTest, ValuesOutsideTheCodePageAndBothDovetailViewsAreRead)
         ClearAll();
         SetSimRegistryValue(*place, strCyrillic + "\\FSX");
         CSystemRegistryReader registry;
-        CSimFolderLocator locator(registry, "C:\\windows\\");
+        CSimFolderLocator locator(registry, kNoSimulatorHere);
         locator.Search();
         EXPECT_EQ(locator.GetFolders(), std::vector<CString>{strCyrillic + "\\FSX\\"});
     }
@@ -498,7 +486,7 @@ TEST_F(RegistryStartTest, ValuesOutsideTheCodePageAndBothDovetailViewsAreRead)
     BOOL bWow64 = FALSE;
     ::IsWow64Process(::GetCurrentProcess(), &bWow64);
     CSystemRegistryReader registry;
-    CSimFolderLocator locator(registry, "C:\\windows\\");
+    CSimFolderLocator locator(registry, kNoSimulatorHere);
     locator.Search();
     if (bWow64)
         EXPECT_EQ(locator.GetFolders(), (std::vector<CString>{strCyrillic + "\\FSX\\", strChinese + "\\FSX\\"}));

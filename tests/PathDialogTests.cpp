@@ -16,18 +16,13 @@ const char kBrowseFailed[] = "This path does not contain the necessary Microsoft
 const char kBrowserCaption[] = "Select directory where Flight Simulator resides";
 const char kDialogCaption[] = "Find the path to Flight Simulator";
 
-using Step = std::function<bool()>;
+using Step = CModalDriver::SStep;
 
 // Plays the steps one after another on the driver's ticks while blocking()
 // runs a modal loop; a step returns true when it is done. True when all ran.
-bool PlaySteps(const std::vector<Step>& steps, const std::function<void()>& blocking)
+bool PlaySteps(std::vector<Step> steps, const std::function<void()>& blocking)
 {
-    size_t next = 0;
-    CModalDriver driver([&]() {
-        if (next < steps.size() && steps[next]())
-            ++next;
-        return next == steps.size();
-    });
+    CModalDriver driver(std::move(steps));
     blocking();
     return driver.Finished();
 }
@@ -399,7 +394,7 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
         const bool ownCaption = *c.pszCaption != '\0';
 
         std::vector<Step> steps;
-        steps.push_back([&]() {
+        steps.push_back({"answer the browser", [&]() {
             browser = FindThreadDialog(ownCaption ? c.pszCaption : nullptr);
             if (!browser)
                 return false;
@@ -427,7 +422,7 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
                 Press(::GetDlgItem(browser, IDCANCEL));
             }
             return true;
-        });
+        }});
         BOOL result = FALSE;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
         const DWORD dwDeadline = ::GetTickCount() + kPatientWaitMs;
@@ -466,7 +461,7 @@ TEST(SimPathDlgTest, OpensWithOkDisabledTheExplanationAndTheExample)
     bool enabledButtons[3] = {};
     const int buttons[] = {IDOK, IDCANCEL, IDC_BROWSE};
     std::vector<Step> steps = {
-        [&]() {
+        {"look at the dialog and cancel it", [&]() {
             if (!dlg.m_hWnd)
                 return false;
             view = Look(dlg.m_hWnd);
@@ -477,7 +472,7 @@ TEST(SimPathDlgTest, OpensWithOkDisabledTheExplanationAndTheExample)
             }
             Press(dlg.Item(IDCANCEL));
             return true;
-        },
+        }},
     };
     INT_PTR result = 0;
     EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
@@ -533,32 +528,32 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
         std::vector<SBoxSeen> boxes;
 
         std::vector<Step> steps;
-        steps.push_back([&]() {
+        steps.push_back({"look at the opened dialog", [&]() {
             if (!dlg.m_hWnd)
                 return false;
             views.push_back(Look(dlg.m_hWnd));
             return true;
-        });
+        }});
         for (const SBrowseAnswer& answer : c.answers) {
-            steps.push_back([&]() {
+            steps.push_back({"press Browse", [&]() {
                 Press(dlg.Item(IDC_BROWSE));
                 return true;
-            });
+            }});
             if (!answer.bChosen) {
-                steps.push_back([&]() {
+                steps.push_back({"answer the box of the browse that chose nothing", [&]() {
                     HWND box = FindMessageBox(dlg.m_hWnd);
                     if (!box)
                         return false;
                     boxes.push_back(ReadAndCloseBox(box));
                     return true;
-                });
+                }});
             }
-            steps.push_back([&]() {
+            steps.push_back({"look at the dialog after the browse", [&]() {
                 views.push_back(Look(dlg.m_hWnd));
                 return true;
-            });
+            }});
         }
-        steps.push_back([&]() {
+        steps.push_back({"end the dialog", [&]() {
             switch (c.end) {
             case EEnd::ClickOk:
                 Press(dlg.Item(IDOK));
@@ -571,7 +566,7 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
                 break;
             }
             return true;
-        });
+        }});
         INT_PTR result = 0;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
 
@@ -615,7 +610,10 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
 }
 
 // The real dialog with the real browser: the path dialog stays usable while
-// the ownerless browser is open, and the folder picked reaches 1030.
+// the ownerless browser is open, and the folder picked reaches 1030. A
+// browser whose tree does not take the pick is cancelled, as a user would;
+// the dialog then says the browse chose nothing, the box is answered and
+// the user browses again.
 TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
 {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
@@ -629,41 +627,46 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     HWND browser = nullptr;
     bool dialogEnabledDuringBrowse = false;
     SDialogView after = {};
+    std::vector<SBoxSeen> boxes;
 
-    bool bBrowsePressed = false;
+    // Browse was pressed and neither its browser nor, after a cancel, its
+    // box has been seen yet: pressing again would only queue a second browse.
+    bool bBrowsePending = false;
     std::vector<Step> steps = {
-        [&]() {
-            if (!dlg.m_hWnd)
+        {"wait for the dialog", [&]() { return dlg.m_hWnd != nullptr; }},
+        {"pick the folder in a browser, answering the box of each one cancelled", [&]() {
+            if (HWND box = FindMessageBox(dlg.m_hWnd)) {
+                boxes.push_back(ReadAndCloseBox(box));
+                bBrowsePending = false;
                 return false;
+            }
             browser = FindThreadDialog(kBrowserCaption);
             if (!browser) {
-                // The user browses (again, after a browser that dropped the pick).
-                if (!bBrowsePressed) {
+                if (!bBrowsePending) {
                     Press(::GetDlgItem(dlg.m_hWnd, IDC_BROWSE));
-                    bBrowsePressed = true;
+                    bBrowsePending = true;
                 }
                 return false;
             }
-            bBrowsePressed = false;
             dialogEnabledDuringBrowse = ::IsWindowEnabled(dlg.m_hWnd) != FALSE;
             // The pick and the OK in one go, with no message handled in
-            // between (see RealBrowserCancelFolderAndVirtualFolder); a browser
-            // whose tree does not take the pick is cancelled.
+            // between (see RealBrowserCancelFolderAndVirtualFolder).
             ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
             if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                // Its box comes next; bBrowsePending stays set until it is answered.
                 ::SendMessageA(::GetDlgItem(browser, IDCANCEL), BM_CLICK, 0, 0);
                 return false;
             }
             ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
             return true;
-        },
-        [&]() {
+        }},
+        {"wait for the browser to close, then press OK", [&]() {
             if (::IsWindow(browser))
                 return false;
             after = Look(dlg.m_hWnd);
             Press(::GetDlgItem(dlg.m_hWnd, IDOK));
             return true;
-        },
+        }},
     };
     INT_PTR result = 0;
     EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
@@ -674,4 +677,7 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     EXPECT_TRUE(after.bOkEnabled);
     EXPECT_EQ(after.strExample.CompareNoCase(folder), 0) << after.strExample.GetString();
     EXPECT_EQ(dlg.GetChosenPath().CompareNoCase(folder), 0) << dlg.GetChosenPath().GetString();
+    for (const SBoxSeen& box : boxes) {
+        EXPECT_EQ(box.strText, kBrowseFailed) << "only a cancelled browse raises a box";
+    }
 }

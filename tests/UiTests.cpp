@@ -1,5 +1,6 @@
 #include "res/resource.h"
 #include "tests/PixelProbe.h"
+#include "tests/PostedTicksDlg.h"
 #include "tests/TestSupport.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/OffscreenDC.h"
@@ -1001,22 +1002,6 @@ TEST_F(SplashTest, ClosingRepaintsTheMainWindowAtOnce)
 
 namespace {
 
-// The main dialog with only the timer ticks the test posts: the texts change
-// when the test says so, and the scan never runs behind its back.
-class CPostedTicksDlg : public CSwitcherDlg
-{
-public:
-    static const UINT_PTR kTestTick = 0x7E57;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TIMER && wParam != kTestTick)
-            return 0;
-        return CSwitcherDlg::WindowProc(message, wParam, lParam);
-    }
-};
-
 // One control's text, measured with the control's own font as a
 // left-aligned static wraps it at its client width.
 struct STextFit
@@ -1091,7 +1076,7 @@ HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::f
         return nullptr;
     if (phase == 0) {
         if (dlg.GetStage() == CSwitcherDlg::STAGE_READY) {
-            ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
+            dlg.PostTick();
             phase = 1;
         }
         return nullptr;

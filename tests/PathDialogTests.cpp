@@ -20,9 +20,11 @@ using Step = CModalDriver::SStep;
 
 // Plays the steps one after another on the driver's ticks while blocking()
 // runs a modal loop; a step returns true when it is done. True when all ran.
-bool PlaySteps(std::vector<Step> steps, const std::function<void()>& blocking)
+// A timeout is reported at the caller's line.
+bool PlaySteps(std::vector<Step> steps, const std::function<void()>& blocking, const char* pszFile = __builtin_FILE(),
+               int nLine = __builtin_LINE())
 {
-    CModalDriver driver(std::move(steps));
+    CModalDriver driver(std::move(steps), kPatientWaitMs, pszFile, nLine);
     blocking();
     return driver.Finished();
 }

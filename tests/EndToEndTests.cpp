@@ -343,13 +343,6 @@ bool HklmKeyExists(const char* pszKey)
     return true;
 }
 
-CString UpperCase(const CString& str)
-{
-    std::wstring wide = Utf8ToWide(str);
-    ::CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
-    return WideToUtf8(wide);
-}
-
 } // namespace
 
 TEST_F(EndToEndTest, OneProgramPerSimulatorFolder)
@@ -374,7 +367,7 @@ TEST_F(EndToEndTest, OneProgramPerSimulatorFolder)
 
     {
         SCOPED_TRACE("the same folder, named in other letters and with a trailing backslash");
-        const CString spelled = UpperCase(sim) + "\\";
+        const CString spelled = simFolder.Parent() + "fsx\\"; // the folder is "FSX"
         SetSetupPath(spelled);
         CProcessDriver second;
         ASSERT_TRUE(second.Start(DRZ_VARNELIX_EXE, "/Embedding"));

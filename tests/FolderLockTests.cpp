@@ -1,8 +1,8 @@
 // The lock that keeps a second program off a folder another one works in.
 #include "platform/FolderLock.h"
+#include "tests/HelperProcess.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 namespace {
@@ -11,7 +11,7 @@ const char kScope[] = "DrizzlexTest";
 const char kHolderSwitch[] = "--hold-folder-lock";
 
 // The child's side: --hold-folder-lock <folder> <ready event> <release event>.
-// Exit code 0 after holding the lock until released, 3 when it was refused.
+// Exit code 0 after holding the lock until let go, 3 when it was refused.
 int RunLockHolder(int argc, char** argv)
 {
     if (argc != 5)
@@ -19,92 +19,19 @@ int RunLockHolder(int argc, char** argv)
     CFolderLock lock(kScope);
     if (lock.Take(argv[2]) != CFolderLock::LOCK_TAKEN)
         return 3;
-    HANDLE hReady = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, Utf8ToWide(argv[3]).c_str());
-    HANDLE hRelease = ::OpenEventW(SYNCHRONIZE, FALSE, Utf8ToWide(argv[4]).c_str());
-    int nExit = 4;
-    if (hReady && hRelease) {
-        ::SetEvent(hReady);
-        nExit = ::WaitForSingleObject(hRelease, kPatientWaitMs) == WAIT_OBJECT_0 ? 0 : 5;
-    }
-    if (hReady)
-        ::CloseHandle(hReady);
-    if (hRelease)
-        ::CloseHandle(hRelease);
-    return nExit;
+    return CHelperProcess::ReadyThenWait(argv[3], argv[4]) ? 0 : 4;
 }
 
 const CChildMode s_holderMode(kHolderSwitch, &RunLockHolder);
 
 // This test program started again to take a folder's lock and keep it until
-// released, killed or the object goes.
-class CLockHolder
+// let go, killed, or the object goes.
+class CLockHolder : public CHelperProcess
 {
 public:
-    explicit CLockHolder(const CString& strFolder)
-    {
-        static int s_counter = 0;
-        CString strReady, strRelease;
-        strReady.Format("drz_lock_ready_%lu_%d", ::GetCurrentProcessId(), ++s_counter);
-        strRelease.Format("drz_lock_release_%lu_%d", ::GetCurrentProcessId(), s_counter);
-        m_hReady = ::CreateEventW(nullptr, TRUE, FALSE, Utf8ToWide(strReady).c_str());
-        m_hRelease = ::CreateEventW(nullptr, TRUE, FALSE, Utf8ToWide(strRelease).c_str());
-        wchar_t szSelf[MAX_PATH] = {0};
-        ::GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
-        // Backslashes before the closing quote are doubled, or the quote would be taken as text.
-        std::wstring folder = Utf8ToWide(strFolder);
-        for (size_t n = folder.size(); n > 0 && folder[n - 1] == L'\\'; --n)
-            folder += L'\\';
-        std::wstring command = L"\"" + std::wstring(szSelf) + L"\" " + Utf8ToWide(kHolderSwitch) + L" \"" + folder +
-                               L"\" " + Utf8ToWide(strReady) + L" " + Utf8ToWide(strRelease);
-        STARTUPINFOW si = {};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi = {};
-        std::vector<wchar_t> buffer(command.begin(), command.end());
-        buffer.push_back(L'\0');
-        if (m_hReady && m_hRelease &&
-            ::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            ::CloseHandle(pi.hThread);
-            m_hProcess = pi.hProcess;
-        }
-    }
-    ~CLockHolder()
-    {
-        if (m_hProcess) {
-            ::SetEvent(m_hRelease);
-            if (::WaitForSingleObject(m_hProcess, kPatientWaitMs) != WAIT_OBJECT_0)
-                ::TerminateProcess(m_hProcess, 1);
-            ::CloseHandle(m_hProcess);
-        }
-        if (m_hReady)
-            ::CloseHandle(m_hReady);
-        if (m_hRelease)
-            ::CloseHandle(m_hRelease);
-    }
-    CLockHolder(const CLockHolder&) = delete;
-    CLockHolder& operator=(const CLockHolder&) = delete;
-
+    explicit CLockHolder(const CString& strFolder) : CHelperProcess(kHolderSwitch, {strFolder}) {}
     // True once the child holds the lock; false when it ended without it.
-    bool WaitUntilHeld()
-    {
-        const HANDLE waits[] = {m_hReady, m_hProcess};
-        return m_hProcess && ::WaitForMultipleObjects(2, waits, FALSE, kPatientWaitMs) == WAIT_OBJECT_0;
-    }
-    // The child's exit code once it has ended; -1 when it did not.
-    int WaitForExit()
-    {
-        DWORD dwCode = 0;
-        if (!m_hProcess || ::WaitForSingleObject(m_hProcess, kPatientWaitMs) != WAIT_OBJECT_0 ||
-            !::GetExitCodeProcess(m_hProcess, &dwCode))
-            return -1;
-        return static_cast<int>(dwCode);
-    }
-    void Release() { ::SetEvent(m_hRelease); }
-    void Kill() { ::TerminateProcess(m_hProcess, 99); }
-
-private:
-    HANDLE m_hReady = nullptr;
-    HANDLE m_hRelease = nullptr;
-    HANDLE m_hProcess = nullptr;
+    bool WaitUntilHeld() { return WaitUntilReady(); }
 };
 
 CString Upper(const CString& str)

@@ -14,6 +14,8 @@ const char kNoPathChosen[] = "The path to Microsoft Flight Simulator X could not
                              "No path was selected from the \"Browse\" menu!";
 const char kNoTextureFolder[] = "The path selected does not contain a Texture folder for Flight Simulator X.\n\n"
                                 "Reinstallation of FS X may be necessary.";
+const char kAlreadyRunning[] = "Drizzlex is already running for the Flight Simulator X folder\n%s\n\n"
+                               "Close that Drizzlex window, then start Drizzlex again.";
 } // namespace
 
 BOOL CSwitcherApp::InitInstance()
@@ -35,6 +37,8 @@ BOOL CSwitcherApp::InitInstance()
     bool found = m_strFsxPath != kNoStringFound && FolderExists(TextureFolderOf(m_strFsxPath));
     if (!found && !AskForSimFolder(dlg))
         return TRUE; // no main window: the program ends
+    if (!LockSimFolder())
+        return TRUE;
 
     dlg.m_strItemName = CSwitcherDlg::kItemName;
     dlg.SetSimFolder(m_strFsxPath);
@@ -74,6 +78,22 @@ void CSwitcherApp::ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText)
     ::MessageBoxA(nullptr, pszText, kCannotProceed, MB_OK | MB_ICONSTOP);
     // The dialog has no simulator folder yet, so the entry goes beside the program.
     dlg.AppendErrorLog(pszText);
+}
+
+bool CSwitcherApp::LockSimFolder()
+{
+    if (m_simFolderLock.Take(m_strFsxPath) != CFolderLock::LOCK_HELD_ELSEWHERE)
+        return true;
+    ReportFolderInUse(m_strFsxPath);
+    return false;
+}
+
+void CSwitcherApp::ReportFolderInUse(const CString& strFolder)
+{
+    CString text;
+    text.Format(kAlreadyRunning, strFolder.GetString());
+    // Nothing is logged: the log is the other program's.
+    ::MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(kCannotProceed).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 INT_PTR CSwitcherApp::RunMainDialog(CSwitcherDlg& dlg)

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Framework.h"
+#include "platform/FolderLock.h"
 
 class CSwitcherDlg;
 
@@ -22,5 +23,17 @@ protected:
     virtual INT_PTR RunPathDialog(CString& strChosen);
     virtual void ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText);
     virtual INT_PTR RunMainDialog(CSwitcherDlg& dlg);
+
+    // Takes the simulator folder's lock for the rest of the run; false when
+    // another Drizzlex holds it, and then the user was told and nothing was
+    // written. A lock the system cannot make does not stop the program.
+    bool LockSimFolder();
+    // Tells the user that Drizzlex runs for the folder already.
+    virtual void ReportFolderInUse(const CString& strFolder);
+
+private:
+    // One program per simulator folder: two at once would switch the same
+    // textures and reset each other's log.
+    CFolderLock m_simFolderLock{"Drizzlex"};
 };
 

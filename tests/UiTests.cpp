@@ -1067,7 +1067,7 @@ CRect DialogUnits(HWND hDlg, int x, int y, int cx, int cy)
 }
 
 // One step of driving the dialog to a switch that fails at once (no
-// archive): the welcome tick, then at the scan stage atScan (if any) and a
+// archive, a folder that is not there): the welcome tick, then at the scan stage atScan (if any) and a
 // click on nButton. Returns the result box once it is up, else null.
 HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::function<void(HWND)>& atScan = nullptr)
 {
@@ -1090,6 +1090,9 @@ HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::f
         }
         return nullptr;
     }
+    // The failure's log line cannot go to a folder that is not there: that box is answered.
+    if (HWND hLogBox = FindThreadDialog(AfxGetApp()->m_pszAppName))
+        ::SendMessageA(hLogBox, WM_COMMAND, IDOK, 0);
     return FindThreadDialog("RE Dovu Vovuzuri");
 }
 

@@ -14,6 +14,8 @@ const char kNoPathChosen[] = "The path to Microsoft Flight Simulator X could not
                              "No path was selected from the \"Browse\" menu!";
 const char kNoTextureFolder[] = "The path selected does not contain a Texture folder for Flight Simulator X.\n\n"
                                 "Reinstallation of FS X may be necessary.";
+const char kAlreadyRunning[] = "Drizzlex is already running for the Flight Simulator X folder\n%s\n\n"
+                               "Close that Drizzlex window, then start Drizzlex again.";
 } // namespace
 
 BOOL CSwitcherApp::InitInstance()
@@ -33,6 +35,7 @@ BOOL CSwitcherApp::InitInstance()
 
     CSimFolderLocator locator(SimRegistry(), ProgramFolder());
     locator.Search();
+    bool bAsked = false;
     if (locator.GetFolders().size() == 1) {
         m_strFsxPath = locator.GetFolders().front();
     } else {
@@ -40,7 +43,14 @@ BOOL CSwitcherApp::InitInstance()
         m_strFsxPath = kNoStringFound;
         if (!AskForSimFolder(dlg, locator.GetPreferredFolder()))
             return TRUE; // no main window: the program ends
+        bAsked = true;
     }
+    if (!LockSimFolder())
+        return TRUE;
+    // Our own per-user value, once the folder is this run's; the
+    // simulator's keys are never written.
+    if (bAsked)
+        RememberSimFolder(m_strFsxPath);
 
     dlg.m_strItemName = CSwitcherDlg::kItemName;
     dlg.SetSimFolder(m_strFsxPath);
@@ -62,8 +72,6 @@ bool CSwitcherApp::AskForSimFolder(CSwitcherDlg& dlg, const CString& strOffered)
         ReportStartupFailure(dlg, kNoTextureFolder);
         return false;
     }
-    // Our own per-user value; the simulator's keys are never written.
-    RememberSimFolder(m_strFsxPath);
     return true;
 }
 
@@ -83,6 +91,22 @@ void CSwitcherApp::ReportStartupFailure(CSwitcherDlg& dlg, const char* pszText)
     ::MessageBoxW(nullptr, Utf8ToWide(pszText).c_str(), Utf8ToWide(kCannotProceed).c_str(), MB_OK | MB_ICONSTOP);
     // The dialog has no simulator folder yet, so the entry goes beside the program.
     dlg.AppendErrorLog(pszText);
+}
+
+bool CSwitcherApp::LockSimFolder()
+{
+    if (m_simFolderLock.Take(m_strFsxPath) != CFolderLock::LOCK_HELD_ELSEWHERE)
+        return true;
+    ReportFolderInUse(m_strFsxPath);
+    return false;
+}
+
+void CSwitcherApp::ReportFolderInUse(const CString& strFolder)
+{
+    CString text;
+    text.Format(kAlreadyRunning, strFolder.GetString());
+    // Nothing is logged: the log is the other program's.
+    ::MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(kCannotProceed).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 INT_PTR CSwitcherApp::RunMainDialog(CSwitcherDlg& dlg)

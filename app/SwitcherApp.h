@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Framework.h"
+#include "platform/FolderLock.h"
 #include "platform/SystemRegistryReader.h"
 
 class CSwitcherDlg;
@@ -31,6 +32,16 @@ protected:
     // Keeps the folder the user chose for the next run, per user.
     virtual void RememberSimFolder(const CString& strFolder);
 
+    // Takes the simulator folder's lock for the rest of the run; false when
+    // another Drizzlex holds it, and then the user was told and nothing was
+    // written. A lock the system cannot make does not stop the program.
+    bool LockSimFolder();
+    // Tells the user that Drizzlex runs for the folder already.
+    virtual void ReportFolderInUse(const CString& strFolder);
+
 private:
     CSystemRegistryReader m_simRegistry;
+    // One program per simulator folder: two at once would switch the same
+    // textures and reset each other's log.
+    CFolderLock m_simFolderLock{"Drizzlex"};
 };

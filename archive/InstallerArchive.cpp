@@ -151,11 +151,16 @@ int CInstallerArchive::ReadDirectory(const CString& strPath)
 {
     ResetDirectory();
     CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
+    CFileException error;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        Fail(strPath, static_cast<DWORD>(error.m_lOsError));
         return ARC_OPEN_ERROR;
+    }
     const int nResult = ParseDirectory(file);
-    if (nResult != ARC_OK)
+    if (nResult != ARC_OK) {
         ResetDirectory();
+        Fail(strPath, ERROR_INVALID_DATA);
+    }
     return nResult;
 }
 
@@ -287,7 +292,9 @@ CFile* CInstallerArchive::OpenForCall(CFile& own, int& nResult)
     nResult = ReadDirectory(GetArchivePath());
     if (nResult != ARC_OK)
         return nullptr;
-    if (!own.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone)) {
+    CFileException error;
+    if (!own.Open(GetArchivePath(), CFile::modeRead | CFile::shareDenyNone, &error)) {
+        Fail(GetArchivePath(), static_cast<DWORD>(error.m_lOsError));
         nResult = ARC_REOPEN_ERROR;
         return nullptr;
     }
@@ -307,7 +314,7 @@ int CInstallerArchive::ExtractNamed(CString strDestFolder, CString strName, Arch
     int nWritten = 0;
     const int nResult = Extract(strDestFolder, strName, true, pfnCallback, nUserData, nWritten);
     if (nResult == ARC_OK && nWritten == 0)
-        return ARC_WRITE_ERROR; // nothing of that name: nothing was written
+        return Fail(GetArchivePath(), ERROR_INVALID_DATA); // nothing of that name: nothing was written
     return nResult;
 }
 
@@ -316,6 +323,7 @@ int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern,
 {
     strDestFolder = AddBackslash(strDestFolder);
     nWritten = 0;
+    ClearFailure();
     int nFailures = 0;
     int nOpened = ARC_OK;
     CFile own;
@@ -348,6 +356,7 @@ int CInstallerArchive::Extract(CString strDestFolder, const CString& strPattern,
 int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& bytes)
 {
     bytes.clear();
+    ClearFailure();
     int nOpened = ARC_OK;
     CFile own;
     CFile* pArchive = OpenForCall(own, nOpened);
@@ -357,7 +366,7 @@ int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& b
     while (nIndex >= 0 && m_entries[nIndex].GetName() != strName)
         --nIndex;
     if (nIndex < 0)
-        return ARC_WRITE_ERROR;
+        return Fail(GetArchivePath(), ERROR_INVALID_DATA);
 
     CFile& archive = *pArchive;
     int nResult = Z_ERRNO;
@@ -371,9 +380,25 @@ int CInstallerArchive::InflateNamed(const CString& strName, std::vector<BYTE>& b
         own.Close();
     if (!IsComplete(nResult, nIndex)) {
         bytes.clear();
-        return ARC_WRITE_ERROR;
+        return Fail(GetArchivePath(), ERROR_INVALID_DATA);
     }
     return ARC_OK;
+}
+
+int CInstallerArchive::Fail(const CString& strFile, DWORD dwCode)
+{
+    if (m_dwFailureCode == ERROR_SUCCESS) {
+        m_strFailedFile = strFile;
+        // A call that failed without a code still failed.
+        m_dwFailureCode = dwCode != ERROR_SUCCESS ? dwCode : ERROR_GEN_FAILURE;
+    }
+    return ARC_WRITE_ERROR;
+}
+
+void CInstallerArchive::ClearFailure()
+{
+    m_strFailedFile.Empty();
+    m_dwFailureCode = ERROR_SUCCESS;
 }
 
 bool CInstallerArchive::IsComplete(int nInflateResult, int nIndex) const
@@ -385,8 +410,9 @@ bool CInstallerArchive::IsComplete(int nInflateResult, int nIndex) const
 int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& strDestFolder)
 {
     const CString strName = m_entries[nIndex].GetName();
+    // A name that would leave the folder is damage, as a bad stream is.
     if (!IsSafeEntryName(strName))
-        return ARC_WRITE_ERROR;
+        return Fail(GetArchivePath(), ERROR_INVALID_DATA);
 
     const CString strPath = strDestFolder + strName;
     if (m_entries[nIndex].GetUncompressedSize() == 0) {
@@ -394,11 +420,11 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
         // once its stream is checked, it is written in that one step under
         // its own name, also over a file another program holds open (the log).
         if (!IsComplete(InflateEntry(archive, nullptr, nIndex), nIndex))
-            return ARC_WRITE_ERROR;
+            return Fail(GetArchivePath(), ERROR_INVALID_DATA);
         CFile output;
         if (!OpenOutput(output, strPath, strName, strDestFolder))
             return ARC_WRITE_ERROR;
-        BeforeFileOp("close", strPath);
+        BeforeFileOpOrRaise("close", strPath);
         output.Close();
         return ARC_OK;
     }
@@ -410,26 +436,22 @@ int CInstallerArchive::ExtractEntry(CFile& archive, int nIndex, const CString& s
     if (!OpenOutput(output, strPartial, strName, strDestFolder))
         return ARC_WRITE_ERROR;
 
-    bool bComplete = false;
-    try {
-        const int nResult = InflateEntry(archive, &output, nIndex);
-        bComplete = IsComplete(nResult, nIndex);
-        BeforeFileOp("close", strPartial);
-        output.Close();
-    } catch (CFileException& e) {
-        // The partial file is ours alone: an error writing it is one of the entry's file.
-        if (e.m_strFileName == strPartial)
-            e.m_strFileName = strPath;
-        throw;
-    }
+    // A file error names the partial file: that is the file the failing call wrote.
+    const bool bComplete = IsComplete(InflateEntry(archive, &output, nIndex), nIndex);
+    BeforeFileOpOrRaise("close", strPartial);
+    output.Close();
     // A cut or corrupted stream must not pass for the entry's file.
     if (!bComplete)
-        return ARC_WRITE_ERROR;
+        return Fail(GetArchivePath(), ERROR_INVALID_DATA);
     // One step from the old file to the complete new one; a folder, a
-    // read-only file or a file held open in the way keeps its place.
-    BeforeFileOp("replace", strPath);
-    if (!::MoveFileExW(Utf8ToWide(strPartial).c_str(), Utf8ToWide(strPath).c_str(), MOVEFILE_REPLACE_EXISTING))
-        return ARC_WRITE_ERROR;
+    // read-only file or a file held open in the way keeps its place, and is
+    // the file the failure names.
+    DWORD dwError = BeforeFileOp("replace", strPath);
+    if (dwError == ERROR_SUCCESS && !::MoveFileExW(Utf8ToWide(strPartial).c_str(), Utf8ToWide(strPath).c_str(),
+                                                     MOVEFILE_REPLACE_EXISTING))
+        dwError = ::GetLastError();
+    if (dwError != ERROR_SUCCESS)
+        return Fail(strPath, dwError);
     partial.Keep();
     return ARC_OK;
 }
@@ -441,11 +463,17 @@ bool CInstallerArchive::OpenOutput(CFile& output, const CString& strPath, const 
     // Folders named in the entry are made below the destination, one level
     // per failed attempt; the destination itself must exist.
     int nSeparator = 0;
-    BeforeFileOp("create", strPath);
-    while (!output.Open(strPath, nFlags)) {
+    if (const DWORD dwError = BeforeFileOp("create", strPath)) {
+        Fail(strPath, dwError);
+        return false;
+    }
+    CFileException error;
+    while (!output.Open(strPath, nFlags, &error)) {
         nSeparator = strName.Find('\\', nSeparator + 1);
-        if (nSeparator < 0)
+        if (nSeparator < 0) {
+            Fail(strPath, static_cast<DWORD>(error.m_lOsError));
             return false;
+        }
         ::CreateDirectoryW(Utf8ToWide(strDestFolder + strName.Left(nSeparator)).c_str(), nullptr);
     }
     return true;
@@ -510,7 +538,7 @@ UINT CInstallerArchive::FlushOutput(CFile* pOutput)
     if (n == 0)
         return 0;
     if (pOutput) {
-        BeforeFileOp("write", pOutput->GetFilePath());
+        BeforeFileOpOrRaise("write", pOutput->GetFilePath());
         pOutput->Write(m_outBuffer.data(), n);
     } else if (m_pMemoryOut) {
         m_pMemoryOut->insert(m_pMemoryOut->end(), m_outBuffer.begin(), m_outBuffer.begin() + n);

@@ -76,6 +76,16 @@ public:
     // ARC_WRITE_ERROR when no entry has the name or its stream is damaged.
     int InflateNamed(const CString& strName, std::vector<BYTE>& bytes);
 
+    // Why the last extraction call (ExtractMatching, ExtractNamed,
+    // InflateNamed) did not answer ARC_OK: the file the failing system call
+    // worked on and the code it gave (for a replace that failed, the file
+    // that was to be replaced). A damaged or missing entry, or a directory
+    // that cannot be used, is ERROR_INVALID_DATA on the archive's own path.
+    // Only the first failure of a call is kept. Empty and ERROR_SUCCESS after
+    // ARC_OK; a file error that was raised is not kept here, it carries its own.
+    const CString& GetFailedFile() const { return m_strFailedFile; }
+    DWORD GetFailureCode() const { return m_dwFailureCode; }
+
     // The name an entry is written under until it is complete: the final
     // path with this suffix, in the same folder. No entry or texture uses it.
     static const char* PartialSuffix() { return ".drz-part"; }
@@ -121,8 +131,12 @@ private:
     int Extract(CString strDestFolder, const CString& strPattern, bool bExactName, ArchiveCallback pfnCallback,
                 UINT_PTR nUserData, int& nWritten);
     // Creates or truncates the file, making the folders the entry's name
-    // holds below the destination as needed; false when it cannot be opened.
+    // holds below the destination as needed; false when it cannot be opened,
+    // with the failure kept.
     bool OpenOutput(CFile& output, const CString& strPath, const CString& strName, const CString& strDestFolder);
+    // Keeps the failure unless one of this call is kept already; returns ARC_WRITE_ERROR.
+    int Fail(const CString& strFile, DWORD dwCode);
+    void ClearFailure();
     // Whether the stream just inflated ended properly at the entry's size.
     bool IsComplete(int nInflateResult, int nIndex) const;
 
@@ -130,6 +144,8 @@ private:
     // null when the call must read and open the file itself.
     CFile* OpenForCall(CFile& own, int& nResult);
 
+    CString m_strFailedFile;
+    DWORD m_dwFailureCode = ERROR_SUCCESS;
     std::vector<BYTE>* m_pMemoryOut = nullptr; // set while InflateNamed runs
     CFile m_session; // open while a session runs
     // A file error met when the session began, for the first call to raise.

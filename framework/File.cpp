@@ -116,8 +116,12 @@ void CFile::Close()
 
 void CFile::Rename(const char* pszOldName, const char* pszNewName)
 {
-    if (!::MoveFileW(Utf8ToWide(pszOldName).c_str(), Utf8ToWide(pszNewName).c_str()))
-        CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), pszOldName);
+    if (::MoveFileW(Utf8ToWide(pszOldName).c_str(), Utf8ToWide(pszNewName).c_str()))
+        return;
+    const LONG lError = static_cast<LONG>(::GetLastError());
+    // A taken new name is the file in the way, the one to look at.
+    const bool bNewNameTaken = lError == ERROR_ALREADY_EXISTS || lError == ERROR_FILE_EXISTS;
+    CFileException::ThrowOsError(lError, bNewNameTaken ? pszNewName : pszOldName);
 }
 
 void CFile::Remove(const char* pszFileName)

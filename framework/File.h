@@ -35,6 +35,7 @@ public:
     BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
     const CString& GetFilePath() const { return m_strFileName; }
 
+    // A failure names the old name, or the new one when that is taken.
     static void Rename(const char* pszOldName, const char* pszNewName);
     static void Remove(const char* pszFileName);
 

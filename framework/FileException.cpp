@@ -56,6 +56,9 @@ int CFileException::OsErrorToException(LONG lOsError)
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return fileExists;
     default:
         return genericException;
     }
@@ -68,7 +71,7 @@ void CFileException::ThrowOsError(LONG lOsError, const char* pszFileName)
 
 CString CFileException::GetErrorMessage() const
 {
-    int cause = (m_cause >= none && m_cause <= endOfFile) ? m_cause : genericException;
+    int cause = (m_cause >= none && m_cause <= fileExists) ? m_cause : genericException;
     CString text;
     if (!text.LoadString(IDS_FILE_ERROR_FIRST + cause))
         text = "A file error occurred while accessing %1.";

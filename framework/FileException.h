@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/String.h"
 
-// A failed file operation: a cause code (0 to 14), the system error code
+// A failed file operation: a cause code (0 to 15), the system error code
 // behind it and, where the operation was given one, the file's name.
 // Thrown by value; catch by const reference.
 class CFileException
@@ -23,6 +23,7 @@ public:
         lockViolation = 12,
         diskFull = 13,
         endOfFile = 14,
+        fileExists = 15, // the name a file was to be created or moved under is taken
     };
 
     explicit CFileException(int cause = none, LONG lOsError = -1, const char* pszFileName = nullptr);

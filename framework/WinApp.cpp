@@ -93,13 +93,21 @@ HINSTANCE AfxGetResourceHandle()
     return AfxGetInstanceHandle();
 }
 
+HWND AfxGetBoxOwner()
+{
+    if (s_pApp && s_pApp->m_pMainWnd && ::IsWindow(s_pApp->m_pMainWnd->m_hWnd))
+        return s_pApp->m_pMainWnd->m_hWnd;
+    // Not the active window itself: that may be a popup owned by another
+    // window (a splash picture) that goes by itself and takes its boxes along.
+    HWND hActive = ::GetActiveWindow();
+    return hActive ? ::GetAncestor(hActive, GA_ROOTOWNER) : nullptr;
+}
+
 int AfxMessageBox(const char* pszText, UINT nType)
 {
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
-    HWND hOwner = ::GetActiveWindow();
-    if (!hOwner && s_pApp && s_pApp->m_pMainWnd)
-        hOwner = s_pApp->m_pMainWnd->m_hWnd;
+    HWND hOwner = AfxGetBoxOwner();
     const char* caption = s_pApp ? s_pApp->m_pszAppName : "";
     return ::MessageBoxW(hOwner, Utf8ToWide(pszText).c_str(), Utf8ToWide(caption).c_str(), nType);
 }

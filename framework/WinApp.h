@@ -46,8 +46,12 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
 // The framework message box: the application's name as caption and, when
-// the type names no icon, the exclamation icon.
+// the type names no icon, the exclamation icon. Its owner is AfxGetBoxOwner().
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK);
+// The window a framework box belongs to, so that it stays up until answered:
+// the main window once it has one (also while it is still hidden, opening),
+// else the top owner of this thread's active window, else none.
+HWND AfxGetBoxOwner();
 // Only inside a catch block: shows the exception being handled in a
 // stop-icon framework message box, a file error with its standard text.
 // What the window and dialog procedures do with whatever escapes a handler.

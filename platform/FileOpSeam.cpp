@@ -1,4 +1,5 @@
 #include "platform/FileOpSeam.h"
+#include "framework/FileException.h"
 
 namespace {
 FileOpHook s_pfnHook = nullptr;
@@ -11,8 +12,13 @@ FileOpHook SetFileOpHook(FileOpHook pfnHook)
     return pfnOld;
 }
 
-void BeforeFileOp(const char* pszOperation, const char* pszPath)
+DWORD BeforeFileOp(const char* pszOperation, const char* pszPath)
 {
-    if (s_pfnHook)
-        s_pfnHook(pszOperation, pszPath);
+    return s_pfnHook ? s_pfnHook(pszOperation, pszPath) : ERROR_SUCCESS;
+}
+
+void BeforeFileOpOrRaise(const char* pszOperation, const char* pszPath)
+{
+    if (const DWORD dwError = BeforeFileOp(pszOperation, pszPath))
+        CFileException::ThrowOsError(static_cast<LONG>(dwError), pszPath);
 }

@@ -1,6 +1,7 @@
 // Start-up and the main dialog, in-process.
 #include "app/SwitcherApp.h"
 #include "textures/TexturePaths.h"
+#include "tests/PostedTicksDlg.h"
 #include "tests/SimFolder.h"
 #include "tests/SimRegistry.h"
 #include "tests/SwitcherDlgRunner.h"
@@ -351,8 +352,11 @@ TEST_F(StartUpTest, RegistryValueThatIsNotAnAbsoluteFolderAsksTheUser)
 
 namespace {
 
+using Step = CModalDriver::SStep;
+
 // A simulator folder holding the DX 10 set, and a main dialog on it whose
-// archive is the built program's.
+// archive is the built program's. The test gives the dialog its stage
+// ticks; the real timer's never reach it.
 class MainDialogTest : public testing::Test
 {
 protected:
@@ -364,40 +368,63 @@ protected:
 
     CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
     bool Visible(int nID) const { return ::IsWindowVisible(::GetDlgItem(m_dlg.m_hWnd, nID)) != FALSE; }
-    // Ticks of the dialog's stage timer, sent by the test rather than waited for.
-    void SendStageTicks(int nCount) const
+    void SendStageTicks(int nCount)
     {
         for (int i = 0; i < nCount; ++i)
-            ::SendMessageA(m_dlg.m_hWnd, WM_TIMER, kStageTimerId, 0);
+            m_dlg.SendTick();
     }
-    static const UINT_PTR kStageTimerId = 1;
+    // The steps that take the dialog from its start to the scan: the welcome
+    // tick once it shows itself, the scan's tick once the welcome texts are
+    // up. atStart and atWelcome look at the dialog before each tick.
+    std::vector<Step> TicksToTheScan(std::function<void()> atStart = nullptr,
+                                     std::function<void()> atWelcome = nullptr)
+    {
+        return {
+            {"wait for the dialog to show itself, then tick to the welcome texts",
+             [this, atStart]() {
+                 // The dialog shows itself once its initialisation is over.
+                 if (!m_dlg.m_hWnd || !::IsWindowVisible(m_dlg.m_hWnd))
+                     return false;
+                 if (atStart)
+                     atStart();
+                 m_dlg.PostTick();
+                 return true;
+             }},
+            {"wait for the welcome texts, then tick to the scan",
+             [this, atWelcome]() {
+                 if (m_dlg.GetStage() != CSwitcherDlg::STAGE_SCAN)
+                     return false;
+                 if (atWelcome)
+                     atWelcome();
+                 m_dlg.PostTick();
+                 return true;
+             }},
+        };
+    }
 
     CSimFolder m_sim;
     // Without its trailing backslash.
     const CString m_strSim = m_sim.Path();
-    CSwitcherDlg m_dlg;
+    CPostedTicksDlg m_dlg;
 };
 
 } // namespace
 
-TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
+TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
 {
     ::SHDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Classes\\KVX.installer");
-    std::vector<CString> introSeen;
     int stageAtStart = -1;
-    CString installIntro, instructions, verdict;
+    CString introAtStart, introAtWelcome, installIntro, instructions, verdict;
     bool statusHiddenAtStart = false;
     LRESULT dragIcon = 0, bigIcon = 0, smallIcon = 0;
-    CModalDriver driver([&]() {
-        // The dialog shows itself once its initialisation is over.
-        if (!m_dlg.m_hWnd || !::IsWindowVisible(m_dlg.m_hWnd))
-            return false;
-        if (stageAtStart < 0) {
+    std::vector<Step> steps = TicksToTheScan(
+        [&]() {
             stageAtStart = m_dlg.GetStage();
             statusHiddenAtStart = !Visible(IDC_STATUS) || Text(IDC_STATUS) == "";
-        }
-        if (introSeen.empty() || introSeen.back() != Text(IDC_INTRO))
-            introSeen.push_back(Text(IDC_INTRO));
+            introAtStart = Text(IDC_INTRO);
+        },
+        [&]() { introAtWelcome = Text(IDC_INTRO); });
+    steps.push_back({"wait for the scan's verdict, then cancel", [&]() {
         if (Text(IDC_STATUS).Find("Current VC Rain files are") != 0)
             return false;
         installIntro = Text(IDC_INSTALL_INTRO);
@@ -408,16 +435,16 @@ TEST_F(MainDialogTest, TimerWalksFromPlaceholdersToWelcomeToScan)
         smallIcon = ::SendMessageA(m_dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0);
         ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return true;
-    });
+    }});
+    CModalDriver driver(std::move(steps));
     m_dlg.DoModal();
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(stageAtStart, CSwitcherDlg::STAGE_READY);
     EXPECT_TRUE(statusHiddenAtStart);
-    ASSERT_GE(introSeen.size(), 2u);
-    EXPECT_EQ(introSeen.front(), "m_strIntroText") << "placeholders stand until the first tick";
-    EXPECT_EQ(introSeen.back(), "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
-                                "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
-                                "you wish.");
+    EXPECT_EQ(introAtStart, "m_strIntroText") << "placeholders stand until the first tick";
+    EXPECT_EQ(introAtWelcome, "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
+                              "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
+                              "you wish.");
     EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your RE Dovu Vovuzuri");
     EXPECT_EQ(instructions, "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to "
                             "install the DX 9 set.");
@@ -440,30 +467,30 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
 {
     // An archive that cannot be opened: the switch fails at once and reports.
     m_dlg.GetArchive().SetArchivePath(m_sim.Scratch("missing.exe"));
-    bool clicked = false;
     CString boxText, intro, installIntro, instructions;
     bool buttonsHidden = false;
-    CModalDriver driver([&]() {
-        // Initialisation pumps messages while it resets the log: click once it is over.
-        if (!m_dlg.m_hWnd || (!clicked && m_dlg.GetStage() != CSwitcherDlg::STAGE_READY))
-            return false;
-        if (!clicked) {
-            clicked = true;
+    CModalDriver driver(std::vector<Step>{
+        {"click DX 10 once the dialog is ready", [&]() {
+            // Initialisation pumps messages while it resets the log: click once it is over.
+            if (!m_dlg.m_hWnd || m_dlg.GetStage() != CSwitcherDlg::STAGE_READY)
+                return false;
             ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX10), BM_CLICK, 0, 0);
-            return false;
-        }
-        HWND box = FindThreadDialog(kTestItemName);
-        if (!box)
-            return false;
-        boxText = MessageBoxText(box);
-        // Two ticks of the stage timer while the box is up: nothing may change behind it.
-        SendStageTicks(2);
-        intro = Text(IDC_INTRO);
-        installIntro = Text(IDC_INSTALL_INTRO);
-        instructions = Text(IDC_INSTRUCTIONS);
-        buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
-        ::SendMessageA(box, WM_COMMAND, IDOK, 0);
-        return true;
+            return true;
+        }},
+        {"answer the result box", [&]() {
+            HWND box = FindThreadDialog(kTestItemName);
+            if (!box)
+                return false;
+            boxText = MessageBoxText(box);
+            // Two ticks of the stage timer while the box is up: nothing may change behind it.
+            SendStageTicks(2);
+            intro = Text(IDC_INTRO);
+            installIntro = Text(IDC_INSTALL_INTRO);
+            instructions = Text(IDC_INSTRUCTIONS);
+            buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        }},
     });
     EXPECT_EQ(m_dlg.DoModal(), IDOK) << "the switch ends the dialog as OK does";
     ASSERT_TRUE(driver.Finished());
@@ -482,25 +509,28 @@ TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
     m_dlg.GetArchive().SetArchivePath(damaged);
     CString boxText, installIntro, instructions, intro;
     bool buttonsHidden = false, progressHidden = false;
-    bool boxClosed = false;
-    CModalDriver driver([&]() {
-        if (HWND box = FindThreadDialog("Installation cannot proceed!")) {
+    CModalDriver driver(std::vector<Step>{
+        {"answer the box of the damaged archive", [&]() {
+            HWND box = FindThreadDialog("Installation cannot proceed!");
+            if (!box)
+                return false;
             boxText = MessageBoxText(box);
             ::SendMessageA(box, WM_COMMAND, IDOK, 0);
-            boxClosed = true;
-            return false;
-        }
-        if (!boxClosed || !m_dlg.m_hWnd)
-            return false;
-        // The ticks that would show the welcome texts and run the scan.
-        SendStageTicks(2);
-        intro = Text(IDC_INTRO);
-        installIntro = Text(IDC_INSTALL_INTRO);
-        instructions = Text(IDC_INSTRUCTIONS);
-        buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
-        progressHidden = !Visible(IDC_PROGRESS);
-        ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-        return true;
+            return true;
+        }},
+        {"tick twice, then cancel", [&]() {
+            if (!m_dlg.m_hWnd)
+                return false;
+            // The ticks that would show the welcome texts and run the scan.
+            SendStageTicks(2);
+            intro = Text(IDC_INTRO);
+            installIntro = Text(IDC_INSTALL_INTRO);
+            instructions = Text(IDC_INSTRUCTIONS);
+            buttonsHidden = !Visible(IDC_DX9) && !Visible(IDC_DX10);
+            progressHidden = !Visible(IDC_PROGRESS);
+            ::PostMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        }},
     });
     m_dlg.DoModal();
     ASSERT_TRUE(driver.Finished());
@@ -521,20 +551,20 @@ TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
 
 TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
 {
-    bool clicked = false, triedClose = false, openAfterClose = false;
+    // Every progress event empties the queue, so the attempt to close,
+    // posted behind the click, is handled while the switch runs.
+    DWORD dwNow = 0;
+    m_dlg.SetClock([&]() { return dwNow += 1000; });
+    bool triedClose = false, runningWhenTried = false, openAfterClose = false;
     CString boxText;
-    CModalDriver driver([&]() {
-        if (!m_dlg.m_hWnd)
+    std::vector<Step> steps = TicksToTheScan();
+    steps.push_back({"wait for the scan's verdict, then click DX 9 and try to close behind it", [&]() {
+        if (Text(IDC_STATUS) != "Current VC Rain files are DX 10")
             return false;
-        if (!clicked) {
-            if (Text(IDC_STATUS) != "Current VC Rain files are DX 10")
-                return false;
-            clicked = true;
-            ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX9), BM_CLICK, 0, 0);
-            return false;
-        }
-        if (!triedClose && m_dlg.IsSwitchRunning()) {
+        ::PostMessageA(::GetDlgItem(m_dlg.m_hWnd, IDC_DX9), BM_CLICK, 0, 0);
+        m_dlg.PostCall([&]() {
             triedClose = true;
+            runningWhenTried = m_dlg.IsSwitchRunning();
             ::SendMessageA(m_dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDOK, 0);
@@ -542,18 +572,22 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
             ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_DX10, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, IDC_DX10)));
             openAfterClose = ::IsWindow(m_dlg.m_hWnd) && m_dlg.IsSwitchRunning();
-            return false;
-        }
+        });
+        return true;
+    }});
+    steps.push_back({"answer the result box", [&]() {
         HWND box = FindThreadDialog(kTestItemName);
         if (!box)
             return false;
         boxText = MessageBoxText(box);
         ::SendMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
-    });
+    }});
+    CModalDriver driver(std::move(steps));
     EXPECT_EQ(m_dlg.DoModal(), IDOK);
     ASSERT_TRUE(driver.Finished());
     EXPECT_TRUE(triedClose);
+    EXPECT_TRUE(runningWhenTried);
     EXPECT_TRUE(openAfterClose);
     EXPECT_EQ(boxText, "All VC rain textures successfully formatted to DX 9");
     for (int i = 0; i < 16; ++i) {

@@ -798,10 +798,11 @@ TEST(VarnelixArchiveTest, ACopyCutShortHasNoTrailer)
 namespace {
 std::string s_strFailAt;
 int s_nWritesLeft = 0;
-void FailAWrite(const char* pszOperation, const char* pszPath)
+DWORD FailAWrite(const char* pszOperation, const char* pszPath)
 {
     if (std::string(pszOperation) == "write" && s_strFailAt == pszPath && --s_nWritesLeft == 0)
-        throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, pszPath);
+        return ERROR_DISK_FULL;
+    return ERROR_SUCCESS;
 }
 } // namespace
 
@@ -818,9 +819,10 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
     static CString s_strFolder;
     s_seen.clear();
     s_strFolder = m_strOut;
-    const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+    const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
         s_seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(s_strFolder.GetLength())).GetString() +
                          " " + ReadBytes(s_strFolder + "large.bin"));
+        return ERROR_SUCCESS;
     });
     EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
     SetFileOpHook(pfnOld);
@@ -863,7 +865,8 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
             ADD_FAILURE() << "no file error";
         } catch (const CFileException& e) {
             EXPECT_EQ(e.m_cause, CFileException::diskFull);
-            EXPECT_EQ(e.m_strFileName, m_strOut + "good.bin") << "named after the entry's own file";
+            EXPECT_EQ(e.m_lOsError, ERROR_DISK_FULL);
+            EXPECT_EQ(e.m_strFileName, m_strOut + "good.bin.drz-part") << "named after the file that was written";
         }
         SetFileOpHook(pfnOld);
         EXPECT_EQ(ReadOut("good.bin"), "old good");

@@ -6,6 +6,7 @@
 #include "tests/TestSupport.h"
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -321,6 +322,98 @@ TEST_F(EndToEndTest, DamagedArchiveOffersNoSwitch)
     EXPECT_TRUE(app.WaitForExit());
     EXPECT_NE(ReadBytes(sim + "\\VCRainError.txt").find("THIS INSTALLER HAS FAILED TO INITIALIZE!"), std::string::npos);
     EXPECT_EQ(FileSizeOf(sim + "\\Texture\\VCRainMoving0000.bmp"), 154);
+}
+
+namespace {
+
+const char kFs9Key[] = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0";
+
+bool HklmKeyExists(const char* pszKey)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Utf8ToWide(pszKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+} // namespace
+
+TEST_F(EndToEndTest, OneProgramPerSimulatorFolder)
+{
+    CSimFolder simFolder(true);
+    simFolder.FillDx10();
+    CSimFolder otherFolder(true);
+    otherFolder.FillDx10();
+    const CString sim = simFolder.Path();
+    const CString strLog = sim + "\\VCRainError.txt";
+    SetSetupPath(sim);
+
+    auto first = std::make_unique<CProcessDriver>();
+    HWND firstDlg = StartAndWaitForScan(*first, "Current VC Rain files are DX 10");
+    ASSERT_NE(firstDlg, nullptr);
+    const std::string log = ReadBytes(strLog);
+    ASSERT_EQ(LogLines(strLog).size(), 5u);
+    // What a start writes before its dialog shows, gone again: a second start must not write it back.
+    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, Utf8ToWide(kLoadBehaviorKey).c_str());
+    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, Utf8ToWide(kFs9Key).c_str());
+    ASSERT_FALSE(HklmKeyExists(kLoadBehaviorKey));
+
+    {
+        SCOPED_TRACE("the same folder, named in other letters and with a trailing backslash");
+        const CString spelled = simFolder.Parent() + "fsx\\"; // the folder is "FSX"
+        SetSetupPath(spelled);
+        CProcessDriver second;
+        ASSERT_TRUE(second.Start(DRZ_VARNELIX_EXE, "/Embedding"));
+        HWND box = second.WaitForDialog(kCannotProceed);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), "Drizzlex is already running for the Flight Simulator X folder\n" + spelled +
+                                           "\n\nClose that Drizzlex window, then start Drizzlex again.");
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr);
+        EXPECT_EQ(second.WaitForDialog(kMainCaption, 0), nullptr) << "no main dialog behind the box";
+        CProcessDriver::Click(box, IDOK);
+        EXPECT_TRUE(second.WaitForExit());
+    }
+    EXPECT_EQ(ReadBytes(strLog), log) << "the first program's log is untouched";
+    EXPECT_FALSE(PathIsFile(m_strStartupLog)) << "nothing is logged beside the program either";
+    EXPECT_FALSE(HklmKeyExists(kLoadBehaviorKey)) << "no registry write";
+    EXPECT_FALSE(HklmKeyExists(kFs9Key));
+    EXPECT_EQ(CProcessDriver::ItemText(firstDlg, IDC_STATUS), "Current VC Rain files are DX 10");
+
+    {
+        SCOPED_TRACE("another folder");
+        SetSetupPath(otherFolder.Path());
+        CProcessDriver other;
+        HWND dlg = StartAndWaitForScan(other, "Current VC Rain files are DX 10");
+        ASSERT_NE(dlg, nullptr);
+        ::PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(other.WaitForExit());
+    }
+
+    SetSetupPath(sim);
+    {
+        SCOPED_TRACE("after the first program ended");
+        ::PostMessageA(firstDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(first->WaitForExit());
+        first.reset();
+        CProcessDriver next;
+        HWND dlg = StartAndWaitForScan(next, "Current VC Rain files are DX 10");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(HklmKeyExists(kLoadBehaviorKey));
+        // Killed with its dialog open: it ends without letting go of anything itself.
+        HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE, FALSE, next.ProcessId());
+        ASSERT_NE(hProcess, nullptr);
+        EXPECT_TRUE(::TerminateProcess(hProcess, 1));
+        ::CloseHandle(hProcess);
+        EXPECT_TRUE(next.WaitForExit());
+    }
+    {
+        SCOPED_TRACE("after a program was killed");
+        CProcessDriver next;
+        HWND dlg = StartAndWaitForScan(next, "Current VC Rain files are DX 10");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(SwitchAndConfirm(next, dlg, IDC_DX9), "All VC rain textures successfully formatted to DX 9");
+    }
 }
 
 // ---------------------------------------------------------------- any folder name, any place

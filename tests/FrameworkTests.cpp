@@ -124,8 +124,18 @@ TEST(FileTest, ErrorsCarryCauseAndName)
         CFile::Rename(dir / "a.bmp", dir / "a.bak");
         FAIL() << "renaming onto an existing file must throw";
     } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_strFileName, dir / "a.bmp");
+        // The file in the way is the one named.
+        EXPECT_EQ(e.m_strFileName, dir / "a.bak");
+        EXPECT_EQ(e.m_cause, CFileException::fileExists);
+        EXPECT_EQ(e.GetErrorMessage(), dir / "a.bak" + " already exists.");
         EXPECT_EQ(ReadBytes(dir / "a.bak"), "x");
+    }
+    try {
+        CFile::Rename(dir / "gone.bmp", dir / "c.bmp");
+        FAIL() << "renaming a missing file must throw";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_strFileName, dir / "gone.bmp");
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     }
     EXPECT_THROW(CFile::Remove(dir / "gone.bmp"), CFileException);
     CFile::Rename(dir / "a.bmp", dir / "b.bmp");
@@ -146,7 +156,7 @@ TEST(FileExceptionTest, SystemCodesMapToCauses)
         {ERROR_CURRENT_DIRECTORY, 7}, {ERROR_NO_MORE_FILES, 8},  {ERROR_SEEK, 9},
         {ERROR_NEGATIVE_SEEK, 9},    {ERROR_WRITE_FAULT, 10},    {ERROR_SHARING_VIOLATION, 11},
         {ERROR_LOCK_VIOLATION, 12},  {ERROR_DISK_FULL, 13},      {ERROR_HANDLE_EOF, 14},
-        {ERROR_ALREADY_EXISTS, 1},   {ERROR_NOT_ENOUGH_MEMORY, 1},
+        {ERROR_ALREADY_EXISTS, 15},  {ERROR_FILE_EXISTS, 15},   {ERROR_NOT_ENOUGH_MEMORY, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CFileException::OsErrorToException(c.code), c.cause) << "system error " << c.code;
@@ -160,7 +170,7 @@ TEST(FileExceptionTest, StandardTextsNameThePath)
     EXPECT_EQ(e.GetErrorMessage(), "Access to C:\\FSX\\Texture\\a.bmp was denied.");
     e.m_cause = CFileException::badPath;
     EXPECT_EQ(e.GetErrorMessage(), "C:\\FSX\\Texture\\a.bmp contains an invalid path.");
-    for (int cause = 0; cause <= 14; ++cause) {
+    for (int cause = 0; cause <= 15; ++cause) {
         e.m_cause = cause;
         EXPECT_NE(e.GetErrorMessage().Find("C:\\FSX\\Texture\\a.bmp"), -1) << "cause " << cause;
     }
@@ -395,6 +405,70 @@ TEST(FrameworkMessageBoxTest, CaptionIsProgramNameWithExclamation)
     EXPECT_EQ(AfxMessageBox("Unable to initialize OLE.\nTerminating application!"), IDOK);
     EXPECT_EQ(caption, "framework_tests");
     EXPECT_EQ(icon, "exclamation");
+}
+
+namespace {
+// A plain top-level window of the test, gone with the object.
+class CPlainWindow
+{
+public:
+    explicit CPlainWindow(HWND hOwner = nullptr)
+        : m_hWnd(::CreateWindowExW(0, L"STATIC", L"plain", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, hOwner, nullptr,
+                                   AfxGetInstanceHandle(), nullptr))
+    {
+    }
+    ~CPlainWindow()
+    {
+        if (::IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
+    }
+    CPlainWindow(const CPlainWindow&) = delete;
+    CPlainWindow& operator=(const CPlainWindow&) = delete;
+    HWND m_hWnd;
+};
+} // namespace
+
+TEST(FrameworkMessageBoxTest, ABoxBelongsToTheMainWindowOrTheActiveWindowsTopOwnerNeverToAnOwnedPopup)
+{
+    // A popup over its window, active, as a splash picture over its dialog.
+    CPlainWindow window;
+    CPlainWindow popup(window.m_hWnd);
+    ASSERT_TRUE(window.m_hWnd && popup.m_hWnd);
+    ::SetActiveWindow(popup.m_hWnd);
+    ASSERT_EQ(::GetActiveWindow(), popup.m_hWnd);
+    EXPECT_EQ(AfxGetBoxOwner(), window.m_hWnd);
+
+    // The popup goes while the box is up; the box stays until it is answered.
+    HWND hOwner = nullptr;
+    bool bStayed = false;
+    CModalDriver driver([&]() {
+        HWND box = FindThreadDialog();
+        if (!box)
+            return false;
+        hOwner = ::GetWindow(box, GW_OWNER);
+        ::DestroyWindow(popup.m_hWnd);
+        bStayed = ::IsWindow(box) && ::IsWindowVisible(box);
+        if (::IsWindow(box))
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    EXPECT_EQ(AfxMessageBox("raised while the popup is active"), IDOK);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(hOwner, window.m_hWnd);
+    EXPECT_TRUE(bStayed);
+
+    // Once the application has a main window, that window, also while it is hidden.
+    CPlainWindow mainWindow;
+    ::ShowWindow(mainWindow.m_hWnd, SW_HIDE);
+    CWnd mainWnd;
+    mainWnd.m_hWnd = mainWindow.m_hWnd;
+    CWinApp* app = AfxGetApp();
+    CWnd* pOldMain = app->m_pMainWnd;
+    app->m_pMainWnd = &mainWnd;
+    ::SetActiveWindow(window.m_hWnd);
+    EXPECT_EQ(AfxGetBoxOwner(), mainWindow.m_hWnd);
+    app->m_pMainWnd = pOldMain;
+    mainWnd.m_hWnd = nullptr;
 }
 
 // ---------------------------------------------------------------- dialog colours and hook

@@ -16,18 +16,15 @@ const char kBrowseFailed[] = "This path does not contain the necessary Microsoft
 const char kBrowserCaption[] = "Select directory where Flight Simulator resides";
 const char kDialogCaption[] = "Find the path to Flight Simulator";
 
-using Step = std::function<bool()>;
+using Step = CModalDriver::SStep;
 
 // Plays the steps one after another on the driver's ticks while blocking()
 // runs a modal loop; a step returns true when it is done. True when all ran.
-bool PlaySteps(const std::vector<Step>& steps, const std::function<void()>& blocking)
+// A timeout is reported at the caller's line.
+bool PlaySteps(std::vector<Step> steps, const std::function<void()>& blocking, const char* pszFile = __builtin_FILE(),
+               int nLine = __builtin_LINE())
 {
-    size_t next = 0;
-    CModalDriver driver([&]() {
-        if (next < steps.size() && steps[next]())
-            ++next;
-        return next == steps.size();
-    });
+    CModalDriver driver(std::move(steps), kPatientWaitMs, pszFile, nLine);
     blocking();
     return driver.Finished();
 }
@@ -269,30 +266,30 @@ std::vector<Step> BrowseSteps(CScriptedPathDlg& dlg, const std::vector<SBrowseAn
     std::vector<SDialogView>* pViews = &views;
     std::vector<SBoxSeen>* pBoxes = &boxes;
     std::vector<Step> steps;
-    steps.push_back([pDlg, pViews]() {
+    steps.push_back({"look at the opened dialog", [pDlg, pViews]() {
         if (!pDlg->m_hWnd)
             return false;
         pViews->push_back(Look(pDlg->m_hWnd));
         return true;
-    });
+    }});
     for (const SBrowseAnswer& answer : answers) {
-        steps.push_back([pDlg]() {
+        steps.push_back({"press Browse", [pDlg]() {
             Press(pDlg->Item(IDC_BROWSE));
             return true;
-        });
+        }});
         if (!answer.bChosen) {
-            steps.push_back([pDlg, pBoxes]() {
+            steps.push_back({"answer the box of the browse that chose nothing", [pDlg, pBoxes]() {
                 HWND box = FindMessageBox(pDlg->m_hWnd);
                 if (!box)
                     return false;
                 pBoxes->push_back(ReadAndCloseBox(box));
                 return true;
-            });
+            }});
         }
-        steps.push_back([pDlg, pViews]() {
+        steps.push_back({"look at the dialog after the browse", [pDlg, pViews]() {
             pViews->push_back(Look(pDlg->m_hWnd));
             return true;
-        });
+        }});
     }
     return steps;
 }
@@ -438,7 +435,7 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
         const bool ownCaption = *c.pszCaption != '\0';
 
         std::vector<Step> steps;
-        steps.push_back([&]() {
+        steps.push_back({"answer the browser", [&]() {
             browser = FindThreadDialog(ownCaption ? c.pszCaption : nullptr);
             if (!browser)
                 return false;
@@ -466,7 +463,7 @@ TEST(FolderPickerTest, RealBrowserCancelFolderAndVirtualFolder)
                 Press(::GetDlgItem(browser, IDCANCEL));
             }
             return true;
-        });
+        }});
         BOOL result = FALSE;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = picker.Browse(nullptr); }));
         const DWORD dwDeadline = ::GetTickCount() + kPatientWaitMs;
@@ -505,7 +502,7 @@ TEST(SimPathDlgTest, OpensWithOkDisabledTheExplanationAndTheExample)
     bool enabledButtons[3] = {};
     const int buttons[] = {IDOK, IDCANCEL, IDC_BROWSE};
     std::vector<Step> steps = {
-        [&]() {
+        {"look at the dialog and cancel it", [&]() {
             if (!dlg.m_hWnd)
                 return false;
             view = Look(dlg.m_hWnd);
@@ -516,7 +513,7 @@ TEST(SimPathDlgTest, OpensWithOkDisabledTheExplanationAndTheExample)
             }
             Press(dlg.Item(IDCANCEL));
             return true;
-        },
+        }},
     };
     INT_PTR result = 0;
     EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
@@ -572,7 +569,7 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
         std::vector<SBoxSeen> boxes;
 
         std::vector<Step> steps = BrowseSteps(dlg, c.answers, views, boxes);
-        steps.push_back([&]() {
+        steps.push_back({"end the dialog", [&]() {
             switch (c.end) {
             case EEnd::ClickOk:
                 Press(dlg.Item(IDOK));
@@ -585,7 +582,7 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
                 break;
             }
             return true;
-        });
+        }});
         INT_PTR result = 0;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
 
@@ -629,7 +626,10 @@ TEST(SimPathDlgTest, BrowseOutcomesDriveTheOkButtonTheExampleAndTheChosenPath)
 }
 
 // The real dialog with the real browser: the path dialog stays usable while
-// the ownerless browser is open, and the folder picked reaches 1030.
+// the ownerless browser is open, and the folder picked reaches 1030. A
+// browser whose tree does not take the pick is cancelled, as a user would;
+// the dialog then says the browse chose nothing, the box is answered and
+// the user browses again.
 TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
 {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
@@ -643,41 +643,46 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     HWND browser = nullptr;
     bool dialogEnabledDuringBrowse = false;
     SDialogView after = {};
+    std::vector<SBoxSeen> boxes;
 
-    bool bBrowsePressed = false;
+    // Browse was pressed and neither its browser nor, after a cancel, its
+    // box has been seen yet: pressing again would only queue a second browse.
+    bool bBrowsePending = false;
     std::vector<Step> steps = {
-        [&]() {
-            if (!dlg.m_hWnd)
+        {"wait for the dialog", [&]() { return dlg.m_hWnd != nullptr; }},
+        {"pick the folder in a browser, answering the box of each one cancelled", [&]() {
+            if (HWND box = FindMessageBox(dlg.m_hWnd)) {
+                boxes.push_back(ReadAndCloseBox(box));
+                bBrowsePending = false;
                 return false;
+            }
             browser = FindThreadDialog(kBrowserCaption);
             if (!browser) {
-                // The user browses (again, after a browser that dropped the pick).
-                if (!bBrowsePressed) {
+                if (!bBrowsePending) {
                     Press(::GetDlgItem(dlg.m_hWnd, IDC_BROWSE));
-                    bBrowsePressed = true;
+                    bBrowsePending = true;
                 }
                 return false;
             }
-            bBrowsePressed = false;
             dialogEnabledDuringBrowse = ::IsWindowEnabled(dlg.m_hWnd) != FALSE;
             // The pick and the OK in one go, with no message handled in
-            // between (see RealBrowserCancelFolderAndVirtualFolder); a browser
-            // whose tree does not take the pick is cancelled.
+            // between (see RealBrowserCancelFolderAndVirtualFolder).
             ::SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.GetString()));
             if (SelectedFolderName(browser).CompareNoCase(folderName) != 0) {
+                // Its box comes next; bBrowsePending stays set until it is answered.
                 ::SendMessageA(::GetDlgItem(browser, IDCANCEL), BM_CLICK, 0, 0);
                 return false;
             }
             ::SendMessageA(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
             return true;
-        },
-        [&]() {
+        }},
+        {"wait for the browser to close, then press OK", [&]() {
             if (::IsWindow(browser))
                 return false;
             after = Look(dlg.m_hWnd);
             Press(::GetDlgItem(dlg.m_hWnd, IDOK));
             return true;
-        },
+        }},
     };
     INT_PTR result = 0;
     EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
@@ -688,6 +693,9 @@ TEST(SimPathDlgTest, RealBrowserPickReachesTheDialog)
     EXPECT_TRUE(after.bOkEnabled);
     EXPECT_EQ(after.strExample.CompareNoCase(folder), 0) << after.strExample.GetString();
     EXPECT_EQ(dlg.GetChosenPath().CompareNoCase(folder), 0) << dlg.GetChosenPath().GetString();
+    for (const SBoxSeen& box : boxes) {
+        EXPECT_EQ(box.strText, kBrowseFailed) << "only a cancelled browse raises a box";
+    }
 }
 
 // ---------------------------------------------------------------- several simulator folders found
@@ -747,10 +755,10 @@ TEST(SimPathDlgTest, OfferedFolderIsChosenWithOkEnabledAndBrowsePicksAnother)
         std::vector<SDialogView> views;
         std::vector<SBoxSeen> boxes;
         std::vector<Step> steps = BrowseSteps(dlg, c.answers, views, boxes);
-        steps.push_back([&]() {
+        steps.push_back({"end the dialog", [&]() {
             Press(dlg.Item(c.end == EEnd::ClickOk ? IDOK : IDCANCEL));
             return true;
-        });
+        }});
         INT_PTR result = 0;
         EXPECT_TRUE(PlaySteps(steps, [&]() { result = dlg.DoModal(); }));
 
@@ -787,7 +795,7 @@ TEST(SimPathDlgTest, EveryTextFitsItsControlAtTheTemplatesFont)
             dlg.OfferFolder(c.strOffered);
         STextFit explain = {}, example = {};
         bool bEllipsis = false;
-        std::vector<Step> steps = {[&]() {
+        std::vector<Step> steps = {{"measure the texts", [&]() {
             if (!dlg.m_hWnd)
                 return false;
             explain = MeasureStatic(dlg.Item(IDC_EXPLAIN), DT_WORDBREAK);
@@ -795,7 +803,7 @@ TEST(SimPathDlgTest, EveryTextFitsItsControlAtTheTemplatesFont)
             bEllipsis = (::GetWindowLongW(dlg.Item(IDC_EXAMPLE), GWL_STYLE) & SS_ELLIPSISMASK) == SS_PATHELLIPSIS;
             Press(dlg.Item(IDCANCEL));
             return true;
-        }};
+        }}};
         EXPECT_TRUE(PlaySteps(steps, [&]() { dlg.DoModal(); }));
         EXPECT_TRUE(explain.Fits()) << "1025 needs " << explain.needed.cx << " x " << explain.needed.cy << ", has "
                                     << explain.available.cx << " x " << explain.available.cy;
@@ -815,7 +823,7 @@ TEST(FolderPickerTest, RealBrowserReturnsAFolderNamedInAnyScript)
     BOOL result = FALSE;
     CFolderPicker picker;
     picker.SetCaption(kBrowserCaption);
-    std::vector<Step> steps = {[&]() {
+    std::vector<Step> steps = {{"pick the folder in the browser", [&]() {
         HWND browser = FindThreadDialog(kBrowserCaption);
         if (!browser)
             return false;
@@ -823,7 +831,7 @@ TEST(FolderPickerTest, RealBrowserReturnsAFolderNamedInAnyScript)
         ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
         ::SendMessageW(::GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
         return true;
-    }};
+    }}};
     // Like a user, browse again while the browser's tree drops the pick.
     const DWORD dwDeadline = ::GetTickCount() + kPatientWaitMs;
     do {

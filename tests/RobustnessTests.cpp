@@ -935,7 +935,7 @@ std::vector<SFileOp>* s_pOps = nullptr;
 
 // Counts the switch's file operations; at the one asked for, before it
 // happens, tells the parent and waits for the end.
-void CountFileOp(const char* pszOperation, const char* pszPath)
+DWORD CountFileOp(const char* pszOperation, const char* pszPath)
 {
     if (s_pOps)
         s_pOps->push_back({pszOperation, pszPath});
@@ -943,6 +943,7 @@ void CountFileOp(const char* pszOperation, const char* pszPath)
         ::SetEvent(s_hStopped);
         ::Sleep(INFINITE);
     }
+    return ERROR_SUCCESS;
 }
 
 // --switch-child <texture folder> <archive> <stop at> <event> <operations file or ->

@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 #include "tests/OtherProcessLock.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -9,7 +10,6 @@
 
 namespace {
 CWinApp theTestApp;
-CModalDriver* s_pDriver = nullptr;
 
 struct SChildMode
 {
@@ -134,10 +134,117 @@ bool PathIsFile(const char* pszPath)
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-CModalDriver::CModalDriver(std::function<bool()> step, DWORD timeoutMs)
-    : m_step(std::move(step)), m_dwDeadline(::GetTickCount() + timeoutMs)
+namespace {
+
+// The drivers alive on this thread, to find a tick's driver by its timer.
+std::vector<CModalDriver*>& LiveDrivers()
 {
-    s_pDriver = this;
+    static std::vector<CModalDriver*> s_drivers;
+    return s_drivers;
+}
+
+bool IsDialogWindow(HWND hWnd)
+{
+    char szClass[16] = {0};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    return lstrcmpA(szClass, "#32770") == 0;
+}
+
+BOOL CALLBACK CheckMessageBoxControl(HWND hChild, LPARAM lParam)
+{
+    // Its buttons (IDOK to IDCONTINUE, Help among them), its text and its icon.
+    const int nID = ::GetDlgCtrlID(hChild);
+    if (!(nID >= IDOK && nID <= IDCONTINUE) && nID != 0xFFFF && nID != 0x440)
+        *reinterpret_cast<bool*>(lParam) = false;
+    return TRUE;
+}
+
+// A dialog with nothing but what a message box has: a dialog template's
+// statics without an id share the text's 0xFFFF, so that alone does not tell.
+bool IsMessageBox(HWND hWnd)
+{
+    if (!IsDialogWindow(hWnd) || !::GetDlgItem(hWnd, 0xFFFF))
+        return false;
+    bool bOnlyBoxControls = true;
+    ::EnumChildWindows(hWnd, &CheckMessageBoxControl, reinterpret_cast<LPARAM>(&bOnlyBoxControls));
+    return bOnlyBoxControls;
+}
+
+BOOL CALLBACK CollectThreadWindow(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd) || IsDialogWindow(hWnd))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+// This thread's top-level windows, the top of the Z order (the one opened
+// last) first: every visible one, and the dialogs also while hidden (one
+// still in its initialisation, or ended but waiting for a loop above it).
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectThreadWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// What a window is, for a failure message.
+std::string DescribeWindow(HWND hWnd)
+{
+    std::ostringstream text;
+    if (IsMessageBox(hWnd))
+        text << "message box \"" << WindowText(hWnd).GetString() << "\": \"" << MessageBoxText(hWnd).GetString()
+             << '"';
+    else if (IsDialogWindow(hWnd))
+        text << "dialog \"" << WindowText(hWnd).GetString() << '"';
+    else {
+        char szClass[64] = {0};
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        text << "window \"" << WindowText(hWnd).GetString() << "\" of class " << szClass;
+    }
+    if (!::IsWindowVisible(hWnd))
+        text << " (hidden)";
+    return text.str();
+}
+
+// Asks every dialog and message box of this thread to close, innermost
+// first: at first with IDCANCEL, as Escape or a Cancel button does (a
+// message box and the shell's browser answer only that); a window still
+// there at the next call is ended as it stands, as a dialog that refuses
+// Cancel must be, then closed, then destroyed. requests counts the asks
+// per window from call to call. Returns how many were open.
+size_t CloseThreadDialogs(std::map<HWND, int>& requests)
+{
+    std::map<HWND, int> stillOpen;
+    for (HWND hWnd : ThreadWindows()) {
+        if (!IsDialogWindow(hWnd))
+            continue;
+        const int nAsked = requests.count(hWnd) ? requests[hWnd] : 0;
+        stillOpen[hWnd] = nAsked + 1;
+        if (nAsked == 0)
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        else if (nAsked == 1)
+            ::EndDialog(hWnd, IDCANCEL);
+        else if (nAsked == 2)
+            ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        else
+            ::DestroyWindow(hWnd);
+    }
+    requests.swap(stillOpen);
+    return requests.size();
+}
+
+} // namespace
+
+CModalDriver::CModalDriver(std::function<bool()> step, DWORD timeoutMs, const char* pszFile, int nLine)
+    : CModalDriver(std::vector<SStep>{{"", std::move(step)}}, timeoutMs, pszFile, nLine)
+{
+}
+
+CModalDriver::CModalDriver(std::vector<SStep> steps, DWORD timeoutMs, const char* pszFile, int nLine)
+    : m_steps(std::move(steps)), m_dwTimeoutMs(timeoutMs), m_clock([]() { return ::GetTickCount(); }),
+      m_dwStart(m_clock()), m_pszFile(pszFile), m_nLine(nLine), m_bFinished(m_steps.empty())
+{
+    LiveDrivers().push_back(this);
     m_nTimer = ::SetTimer(nullptr, 0, 15, &CModalDriver::OnTick);
 }
 
@@ -145,29 +252,68 @@ CModalDriver::~CModalDriver()
 {
     if (m_nTimer)
         ::KillTimer(nullptr, m_nTimer);
-    if (s_pDriver == this)
-        s_pDriver = nullptr;
+    std::vector<CModalDriver*>& drivers = LiveDrivers();
+    drivers.erase(std::remove(drivers.begin(), drivers.end(), this), drivers.end());
+    if (m_bTimedOut)
+        ADD_FAILURE_AT(m_pszFile, m_nLine) << m_strFailure;
 }
 
-void CALLBACK CModalDriver::OnTick(HWND, UINT, UINT_PTR, DWORD)
+void CModalDriver::SetClock(std::function<DWORD()> clock)
 {
-    CModalDriver* d = s_pDriver;
-    if (!d || d->m_bFinished || d->m_bTimedOut)
+    m_clock = std::move(clock);
+    m_dwStart = m_clock();
+}
+
+void CALLBACK CModalDriver::OnTick(HWND, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    for (CModalDriver* pDriver : LiveDrivers()) {
+        if (pDriver->m_nTimer == nIDEvent) {
+            pDriver->Tick();
+            return;
+        }
+    }
+}
+
+void CModalDriver::Tick()
+{
+    if (m_bFinished)
         return;
-    if (static_cast<LONG>(::GetTickCount() - d->m_dwDeadline) > 0) {
-        d->m_bTimedOut = true;
-        // Unblock whatever modal loop is running so the test can fail cleanly.
-        if (HWND h = FindThreadDialog())
-            ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+    if (m_bTimedOut) {
+        // Until every loop the test started has returned.
+        CloseThreadDialogs(m_closeRequests);
         return;
     }
-    static bool s_inStep = false;
-    if (s_inStep)
+    if (m_clock() - m_dwStart > m_dwTimeoutMs) {
+        GiveUp();
         return;
-    s_inStep = true;
-    if (d->m_step())
-        d->m_bFinished = true;
-    s_inStep = false;
+    }
+    // A step that waits in a modal loop of its own is not run again inside it.
+    if (m_bInStep)
+        return;
+    m_bInStep = true;
+    const bool bDone = m_steps[m_nStep].run();
+    m_bInStep = false;
+    if (bDone && !m_bTimedOut && ++m_nStep == m_steps.size())
+        m_bFinished = true;
+}
+
+void CModalDriver::GiveUp()
+{
+    m_bTimedOut = true;
+    std::ostringstream text;
+    text << "The deadline of " << m_dwTimeoutMs << " ms passed at step " << m_nStep + 1 << " of " << m_steps.size();
+    if (m_steps[m_nStep].pszName && *m_steps[m_nStep].pszName)
+        text << " (" << m_steps[m_nStep].pszName << ")";
+    if (m_bInStep)
+        text << ", inside a modal loop the step itself opened";
+    text << ". Windows up, innermost first:";
+    const std::vector<HWND> windows = ThreadWindows();
+    for (HWND hWnd : windows)
+        text << "\n  " << DescribeWindow(hWnd);
+    if (windows.empty())
+        text << " none";
+    m_strFailure = text.str();
+    CloseThreadDialogs(m_closeRequests);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 #include "framework/Framework.h"
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 // How long a wait for something to appear or end may last before the test
 // gives up: far beyond what any run needs, so that only a real fault makes
@@ -51,24 +53,64 @@ const std::string& PayloadBytes(const std::string& name);
 inline const std::string& PayloadBytes(const char* pszName) { return PayloadBytes(std::string(pszName)); }
 inline const std::string& PayloadBytes(const CString& strName) { return PayloadBytes(strName.GetString()); }
 
-// Runs pfnStep on the user-interface thread every few milliseconds while
-// a modal loop (a dialog, a message box) runs, until it returns true or
-// the time runs out. Start it before the call that blocks.
+// Plays steps on the user-interface thread while a modal loop (a dialog,
+// a message box, the shell's folder browser) runs: every few milliseconds
+// the current step runs until it returns true, then the next one. Start it
+// before the call that blocks. Its timer belongs to the thread, so it keeps
+// ticking inside modal loops opened within modal loops, and inside a step
+// that itself waits in one.
+//
+// When the deadline passes before the last step is done, it closes every
+// dialog and message box of the thread, innermost first, and again on each
+// tick until none is left, so that the blocking call returns whatever was
+// open; when the driver goes, the test fails with the step it stood at and
+// the windows that were up.
 class CModalDriver
 {
 public:
-    explicit CModalDriver(std::function<bool()> step, DWORD timeoutMs = kPatientWaitMs);
+    struct SStep
+    {
+        const char* pszName; // says what the step waits for, in a timeout's failure
+        std::function<bool()> run;
+    };
+
+    // __builtin_FILE and __builtin_LINE name the test line that made the
+    // driver in the failure it reports.
+    explicit CModalDriver(std::function<bool()> step, DWORD timeoutMs = kPatientWaitMs,
+                          const char* pszFile = __builtin_FILE(), int nLine = __builtin_LINE());
+    explicit CModalDriver(std::vector<SStep> steps, DWORD timeoutMs = kPatientWaitMs,
+                          const char* pszFile = __builtin_FILE(), int nLine = __builtin_LINE());
     ~CModalDriver();
+    CModalDriver(const CModalDriver&) = delete;
+    CModalDriver& operator=(const CModalDriver&) = delete;
+
     bool Finished() const { return m_bFinished; }
     bool TimedOut() const { return m_bTimedOut; }
+    // What the test is told when the deadline passed; empty until then.
+    const std::string& FailureText() const { return m_strFailure; }
+    // Where the driver reads the time, in milliseconds; the system's tick
+    // count unless a test hands in a clock of its own. The deadline counts
+    // from the clock's reading now.
+    void SetClock(std::function<DWORD()> clock);
 
 private:
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
-    std::function<bool()> m_step;
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR nIDEvent, DWORD);
+    void Tick();
+    void GiveUp();
+
+    std::vector<SStep> m_steps;
+    size_t m_nStep = 0;
+    DWORD m_dwTimeoutMs;
+    std::function<DWORD()> m_clock;
+    DWORD m_dwStart;
+    const char* m_pszFile;
+    int m_nLine;
     UINT_PTR m_nTimer = 0;
-    DWORD m_dwDeadline;
+    bool m_bInStep = false;
     bool m_bFinished = false;
     bool m_bTimedOut = false;
+    std::string m_strFailure;
+    std::map<HWND, int> m_closeRequests; // after the deadline, per window
 };
 
 // The top-level window of this thread with the class "#32770" and the

@@ -3,7 +3,9 @@
 #include "archive/ArchiveCodes.h"
 #include "archive/InstallerArchive.h"
 #include "platform/FileOpSeam.h"
+#include "platform/SystemErrorText.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/OtherProcessLock.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
 #include "textures/SwitchObserver.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -52,18 +55,19 @@ public:
 };
 
 // The seam's hook as a function of the test, removed again at the end of the scope.
-std::function<void(const std::string&, const std::string&)> s_onFileOp;
+// It may throw, or fail the operation by returning a system error code.
+using FileOpFunction = std::function<DWORD(const std::string&, const std::string&)>;
+FileOpFunction s_onFileOp;
 
-void CallTestHook(const char* pszOperation, const char* pszPath)
+DWORD CallTestHook(const char* pszOperation, const char* pszPath)
 {
-    if (s_onFileOp)
-        s_onFileOp(pszOperation, pszPath);
+    return s_onFileOp ? s_onFileOp(pszOperation, pszPath) : ERROR_SUCCESS;
 }
 
 class CFileOpScope
 {
 public:
-    explicit CFileOpScope(std::function<void(const std::string&, const std::string&)> onFileOp)
+    explicit CFileOpScope(FileOpFunction onFileOp)
     {
         s_onFileOp = std::move(onFileOp);
         SetFileOpHook(&CallTestHook);
@@ -361,7 +365,9 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
         EXPECT_FALSE(outcome.bSucceeded);
         EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0009");
         ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-        EXPECT_EQ(engine.observer.logTexts[0], "Could not unpack DX9VCRainMoving0009.bmp\n");
+        EXPECT_EQ(engine.observer.logTexts[0], std::string("Could not unpack DX9VCRainMoving0009.bmp\nCause: ") +
+                                                   SystemErrorLine(ERROR_INVALID_DATA).GetString() + " (" +
+                                                   strArchive.GetString() + ")\n");
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0009.bmp"), "VCRainMoving0009.bmp"));
         EXPECT_EQ(OtherFiles(sim), std::set<std::string>()) << "no backup, no partial file";
     }
@@ -374,16 +380,17 @@ TEST(Dx9EngineTest, AFileErrorWhileWritingGivesTheTextureBack)
     CEngine engine(sim);
     const CString strPartial = sim.Texture("DX9VCRainStopped0003.bmp") + kPartial;
     int nWrites = 0;
-    CFileOpScope scope([&](const std::string& op, const std::string& path) {
+    CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
         // The third of six 64 KB writes: in the middle of the texture.
-        if (op == "write" && path == strPartial.GetString() && ++nWrites == 3)
-            throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, path.c_str());
+        return op == "write" && path == strPartial.GetString() && ++nWrites == 3 ? ERROR_DISK_FULL : ERROR_SUCCESS;
     });
     const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
     EXPECT_FALSE(outcome.bSucceeded);
     EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0003");
-    // The error names the entry's file, not the partial one behind it.
-    const std::string text = FileErrorText(sim.Texture("DX9VCRainStopped0003.bmp"), "The disk is full.");
+    EXPECT_EQ(outcome.strFailedFile, strPartial);
+    EXPECT_EQ(outcome.dwOsError, static_cast<DWORD>(ERROR_DISK_FULL));
+    // The error names the file whose write failed: the partial file.
+    const std::string text = FileErrorText(strPartial, "The disk is full.");
     EXPECT_EQ(engine.observer.shown, std::vector<std::string>{text});
     EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{text});
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
@@ -396,9 +403,10 @@ TEST(Dx9EngineTest, AnyExceptionGivesTheTextureBackAndPassesOn)
     sim.FillDx10();
     CEngine engine(sim);
     const CString strExtracted = sim.Texture("DX9VCRainMoving0001.bmp");
-    CFileOpScope scope([&](const std::string& op, const std::string& path) {
+    CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
         if (op == "move" && path == strExtracted.GetString())
             throw std::runtime_error("not a file error");
+        return ERROR_SUCCESS;
     });
     EXPECT_THROW(engine.Switcher().InstallDx9(), std::runtime_error);
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0001.bmp"), "VCRainMoving0001.bmp"));
@@ -448,7 +456,7 @@ TEST(Dx9EngineTest, ABackupThatIsNotOursStopsTheInstallThereAndIsNamed)
     const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
     EXPECT_FALSE(outcome.bSucceeded);
     EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0008");
-    const std::string text = FileErrorText(sim.Texture("VCRainStopped0008.bak"), "An unspecified error occurred.");
+    const std::string text = FileErrorText(sim.Texture("VCRainStopped0008.bak"), "The file already exists.");
     EXPECT_EQ(engine.observer.shown, std::vector<std::string>{text});
     EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{text});
     EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0008.bak")), "the user's own file");
@@ -584,16 +592,16 @@ TEST(Dx10EngineTest, AFileErrorEndsTheRunAndTheTextureKeepsWhatItHeld)
         CEngine engine(sim, strArchive);
         const CString strPartial = sim.Texture("VCRainStopped0004.bmp") + kPartial;
         int nWrites = 0;
-        CFileOpScope scope([&](const std::string& op, const std::string& path) {
-            if (op == "write" && path == strPartial.GetString() && ++nWrites == nWrite)
-                throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, path.c_str());
+        CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
+            return op == "write" && path == strPartial.GetString() && ++nWrites == nWrite ? ERROR_DISK_FULL
+                                                                                           : ERROR_SUCCESS;
         });
         const SSwitchOutcome outcome = engine.Switcher().RestoreDx10();
         EXPECT_FALSE(outcome.bSucceeded);
         EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0004");
         ASSERT_EQ(engine.observer.restoreErrors.size(), 1u);
         EXPECT_EQ(engine.observer.restoreErrors[0].m_cause, CFileException::diskFull);
-        EXPECT_EQ(engine.observer.restoreErrors[0].m_strFileName, sim.Texture("VCRainStopped0004.bmp"));
+        EXPECT_EQ(engine.observer.restoreErrors[0].m_strFileName, strPartial);
         EXPECT_EQ(engine.observer.nPairs, 4);
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "DX9VCRainStopped0004.bmp"));
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0004.bmp"), "VCRainMoving0004.bmp"));
@@ -834,4 +842,164 @@ TEST(RepairTest, EveryInterruptedStateOfOneTextureIsRepaired)
         EXPECT_TRUE(engine.Switcher().RestoreDx10().bSucceeded);
         EXPECT_TRUE(AllHold(sim, ""));
     }
+}
+
+// ---------------------------------------------------------------- failures told with their cause
+
+namespace {
+
+const char kFailing[] = "VCRainMoving0006";
+
+// The file a failure names.
+enum EFailedFile { PARTIAL_FILE, TEXTURE, BACKUP, ARCHIVE };
+
+// What one direction makes of a failure.
+struct SDirectionOutcome
+{
+    EFailedFile file;
+    std::vector<DWORD> codes;    // the system's code; Windows and Wine answer a held file differently
+    const char* pszFileError;    // DX 9: the cause text of a caught file error; null: "Could not unpack"
+    bool bRaised;                // DX 10: a file error was raised (the framework's box)
+    const char* pszTextureHolds; // the texture's set afterwards: "DX9" or "" (DX 10)
+};
+
+// A failure the seam answers as the system would: the operation on the file
+// whose name ends as given fails with the code.
+struct SSeamFailure
+{
+    std::string op; // empty: none
+    std::string pathEnd;
+    DWORD dwError = ERROR_SUCCESS;
+};
+SSeamFailure s_seam;
+
+DWORD AnswerAsTheSystem(const std::string& op, const std::string& path)
+{
+    if (op != s_seam.op)
+        return ERROR_SUCCESS;
+    // Windows refuses to replace a read-only file (Wine replaces it).
+    if (s_seam.pathEnd.empty()) {
+        const DWORD dwAttributes = ::GetFileAttributesA(path.c_str());
+        const bool bReadOnly = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY);
+        return bReadOnly ? s_seam.dwError : ERROR_SUCCESS;
+    }
+    const std::string& end = s_seam.pathEnd;
+    const bool bMatches = path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    return bMatches ? s_seam.dwError : ERROR_SUCCESS;
+}
+
+} // namespace
+
+TEST(FailureCauseTest, EachDirectionLogsTheFileAndTheSystemsTextForWhatFailed)
+{
+    CTempFolder dir;
+    std::unique_ptr<COtherProcessLock> pHeld;
+    const CString strTextureName = CString(kFailing) + ".bmp";
+    const struct
+    {
+        const char* what;
+        // Given the entry's name, the folder and the archive the engine is to use.
+        std::function<void(const CString& strEntry, const CSimFolder& sim, CString& strArchive)> setUp;
+        SDirectionOutcome dx9;
+        SDirectionOutcome dx10;
+    } cases[] = {
+        {"a full disk as the new file is created",
+         [&](const CString& strEntry, const CSimFolder&, CString&) {
+             s_seam = {"create", (strEntry + kPartial).GetString(), ERROR_DISK_FULL};
+         },
+         {PARTIAL_FILE, {ERROR_DISK_FULL}, nullptr, false, ""},
+         {PARTIAL_FILE, {ERROR_DISK_FULL}, nullptr, false, "DX9"}},
+        {"a full disk while the new file is written",
+         [&](const CString& strEntry, const CSimFolder&, CString&) {
+             s_seam = {"write", (strEntry + kPartial).GetString(), ERROR_DISK_FULL};
+         },
+         {PARTIAL_FILE, {ERROR_DISK_FULL}, "The disk is full.", false, ""},
+         {PARTIAL_FILE, {ERROR_DISK_FULL}, nullptr, true, "DX9"}},
+        // DX 9 moves the texture aside, then cannot delete it; DX 10 cannot replace it.
+        {"a read-only texture",
+         [&](const CString&, const CSimFolder& sim, CString&) {
+             ASSERT_TRUE(::SetFileAttributesA(sim.Texture(strTextureName), FILE_ATTRIBUTE_READONLY));
+             s_seam = {"replace", "", ERROR_ACCESS_DENIED};
+         },
+         {BACKUP, {ERROR_ACCESS_DENIED}, "The file could not be accessed.", false, "DX9"},
+         {TEXTURE, {ERROR_ACCESS_DENIED}, nullptr, false, "DX9"}},
+        {"a texture another program holds open",
+         [&](const CString&, const CSimFolder& sim, CString&) {
+             pHeld.reset(new COtherProcessLock(sim.Texture(strTextureName)));
+             ASSERT_TRUE(pHeld->IsHeld());
+         },
+         {TEXTURE, {ERROR_SHARING_VIOLATION}, "SHARE.EXE was not loaded, or a shared region was locked.", false, ""},
+         {TEXTURE, {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}, nullptr, false, "DX9"}},
+        {"a damaged entry in the archive",
+         [&](const CString& strEntry, const CSimFolder&, CString& strArchive) {
+             strArchive = CustomArchive(dir, [&](const std::string& name, std::string& stream, uint32_t&) {
+                 if (name == strEntry.GetString())
+                     stream[stream.size() / 2] ^= 0x20;
+                 return true;
+             });
+         },
+         {ARCHIVE, {ERROR_INVALID_DATA}, nullptr, false, ""},
+         {ARCHIVE, {ERROR_INVALID_DATA}, nullptr, false, "DX9"}},
+    };
+    CFileOpScope scope(&AnswerAsTheSystem);
+
+    for (const auto& c : cases) {
+        for (bool bDx9 : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (bDx9 ? ", DX 9" : ", DX 10"));
+            const SDirectionOutcome& expected = bDx9 ? c.dx9 : c.dx10;
+            CSimFolder sim;
+            bDx9 ? sim.FillDx10() : sim.FillDx9();
+            s_seam = SSeamFailure();
+            CString strArchive = PayloadArchive();
+            const CString strEntry = (bDx9 ? "DX9" : "") + strTextureName;
+            c.setUp(strEntry, sim, strArchive);
+            CEngine engine(sim, strArchive);
+            const SSwitchOutcome outcome = bDx9 ? engine.Switcher().InstallDx9() : engine.Switcher().RestoreDx10();
+            pHeld.reset();
+
+            EXPECT_FALSE(outcome.bSucceeded);
+            EXPECT_EQ(outcome.strFailedTexture, kFailing);
+            const CString strPartial = sim.Texture(strEntry + kPartial);
+            const CString files[] = {strPartial, sim.Texture(strTextureName), sim.Texture(CString(kFailing) + ".bak"),
+                                     strArchive};
+            const CString& strFile = files[expected.file];
+            EXPECT_EQ(outcome.strFailedFile, strFile);
+            EXPECT_NE(std::find(expected.codes.begin(), expected.codes.end(), outcome.dwOsError),
+                      expected.codes.end())
+                << "system error " << outcome.dwOsError;
+
+            // One message: the caught file error as before, or the failure with the system's text and the file.
+            const std::string cause = std::string("Cause: ") + SystemErrorLine(outcome.dwOsError).GetString() +
+                                      " (" + strFile.GetString() + ")";
+            std::string logged;
+            if (!bDx9)
+                logged = std::string("Could not restore ") + strTextureName.GetString() + ". " + cause + "\n";
+            else if (expected.pszFileError)
+                logged = FileErrorText(strFile, expected.pszFileError);
+            else
+                logged = std::string("Could not unpack ") + strEntry.GetString() + "\n" + cause + "\n";
+            EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{logged});
+            EXPECT_EQ(engine.observer.shown.size(), expected.pszFileError ? 1u : 0u);
+            EXPECT_EQ(engine.observer.restoreErrors.size(), expected.bRaised ? 1u : 0u);
+
+            EXPECT_TRUE(HoldsPayload(sim.Texture(strTextureName), expected.pszTextureHolds + strTextureName));
+            EXPECT_FALSE(PathIsFile(strPartial)) << "no partial file is left";
+        }
+    }
+}
+
+TEST(FailureCauseTest, TheSystemsTextIsOneLineAndACodeWithoutTextStillSaysSomething)
+{
+    for (DWORD dwError : {ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_INVALID_DATA}) {
+        const CString text = SystemErrorText(dwError);
+        const CString line = SystemErrorLine(dwError);
+        EXPECT_NE(line, "") << dwError;
+        EXPECT_EQ(line.Find('\n'), -1) << dwError;
+        EXPECT_EQ(line.Find('\r'), -1) << dwError;
+        EXPECT_EQ(text.Left(line.GetLength()), line) << "the system's own text, " << dwError;
+    }
+    EXPECT_EQ(SystemErrorText(0x2FFFFFFF), "");
+    EXPECT_EQ(SystemErrorLine(0x2FFFFFFF), "System error 805306367.");
+    EXPECT_EQ(CTextureSwitcher::CauseText("C:\\FSX\\Texture\\a.bmp", 0x2FFFFFFF),
+              "Cause: System error 805306367. (C:\\FSX\\Texture\\a.bmp)");
 }

@@ -1,5 +1,6 @@
 #include "archive/ArchiveCodes.h"
 #include "platform/FileOpSeam.h"
+#include "platform/SystemErrorText.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/SwitcherDlgRunner.h"
@@ -154,10 +155,11 @@ TEST(FileErrorCauseTextTest, OneTextPerCauseAndCauseOneForTheRest)
         "There was an attempt to lock a region that was already locked.",
         "The disk is full.",
         "The end of file was reached.",
+        "The file already exists.",
     };
-    for (int cause = 0; cause < 15; ++cause)
+    for (int cause = 0; cause < 16; ++cause)
         EXPECT_EQ(CSwitcherDlg::FileErrorCauseText(cause), texts[cause]) << "cause " << cause;
-    for (int cause : {-1, 15, 1000})
+    for (int cause : {-1, 16, 1000})
         EXPECT_EQ(CSwitcherDlg::FileErrorCauseText(cause), texts[1]) << "cause " << cause;
 }
 
@@ -517,6 +519,11 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     // Each step of a DX 9 format failed in turn, one texture each: what the
     // test does first, what the step shows and logs, and the files it leaves.
     const std::string unspecified = "An unspecified error occurred.";
+    const std::string exists = "The file already exists.";
+    // The line that tells why an extraction failed: the system's text and the file.
+    const auto cause = [](DWORD dwError, const CString& strFile) {
+        return std::string("Cause: ") + SystemErrorLine(dwError).GetString() + " (" + strFile.GetString() + ")\r\n";
+    };
     const std::string locked = "SHARE.EXE was not loaded, or a shared region was locked.";
     CPipeArchive pipe;
     // Held open without delete sharing from the moment before the rename.
@@ -547,7 +554,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         // The message names the file in the way; the log has the same text, with no line end.
         {"a backup is left from an earlier run", "VCRainStopped0002",
          [&]() { WriteBytes(sim.Texture("VCRainStopped0002.bak"), "earlier"); }, nothing, false, true,
-         FileErrorText(sim.Texture("VCRainStopped0002.bak"), unspecified.c_str()),
+         FileErrorText(sim.Texture("VCRainStopped0002.bak"), exists.c_str()),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "VCRainStopped0002.bmp"));
              EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0002.bak")), "earlier");
@@ -560,7 +567,7 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
              dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
          },
          [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, false,
-         "Could not unpack DX9VCRainStopped0003.bmp\r\n",
+         "Could not unpack DX9VCRainStopped0003.bmp\r\n" + cause(ERROR_FILE_NOT_FOUND, sim.Parent() + "no-archive.exe"),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
              EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
@@ -568,7 +575,8 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
          }},
         {"a folder takes the extracted file's name", "VCRainStopped0004",
          [&]() { ::CreateDirectoryA(sim.Texture("DX9VCRainStopped0004.bmp"), nullptr); }, nothing, false, false,
-         "Could not unpack DX9VCRainStopped0004.bmp\r\n",
+         "Could not unpack DX9VCRainStopped0004.bmp\r\n" +
+             cause(ERROR_ACCESS_DENIED, sim.Texture("DX9VCRainStopped0004.bmp")),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));
              EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0004.bak")));
@@ -588,10 +596,11 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
          [&]() {
              s_hHeld = INVALID_HANDLE_VALUE;
              s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
-             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) {
+             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
                  if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
                      s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                              OPEN_EXISTING, 0, nullptr);
+                 return ERROR_SUCCESS;
              });
          },
          [&]() {
@@ -880,10 +889,11 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
 
 namespace {
 CString s_strThrowAt;
-void ThrowAtMove(const char* pszOperation, const char* pszPath)
+DWORD ThrowAtMove(const char* pszOperation, const char* pszPath)
 {
     if (std::string(pszOperation) == "move" && s_strThrowAt == pszPath)
         throw std::runtime_error("simulated failure");
+    return ERROR_SUCCESS;
 }
 } // namespace
 
@@ -915,10 +925,9 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
 
 namespace {
 CString s_strFullAt;
-void DiskFullAtWrite(const char* pszOperation, const char* pszPath)
+DWORD DiskFullAtWrite(const char* pszOperation, const char* pszPath)
 {
-    if (std::string(pszOperation) == "write" && s_strFullAt == pszPath)
-        throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, pszPath);
+    return std::string(pszOperation) == "write" && s_strFullAt == pszPath ? ERROR_DISK_FULL : ERROR_SUCCESS;
 }
 } // namespace
 
@@ -936,9 +945,15 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
     EXPECT_EQ(nResult, IDOK);
     ASSERT_EQ(closer.boxes.size(), 2u);
     EXPECT_EQ(closer.boxes[0].icon, "stop");
-    EXPECT_NE(closer.boxes[0].text.find(sim.Texture("VCRainMoving0005.bmp").GetString()), std::string::npos)
-        << closer.boxes[0].text;
+    EXPECT_NE(closer.boxes[0].text.find(s_strFullAt.GetString()), std::string::npos) << closer.boxes[0].text;
     EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
+    // The log's last line says why: the system's text and the file whose write failed.
+    const std::string log = ReadBytes(sim.Log());
+    const std::string line = std::string("Could not restore VCRainMoving0005.bmp. Cause: ") +
+                             SystemErrorLine(ERROR_DISK_FULL).GetString() + " (" + s_strFullAt.GetString() + ")\r\n";
+    ASSERT_GE(log.size(), line.size());
+    EXPECT_EQ(log.substr(log.size() - line.size()), line);
+    EXPECT_EQ(log.find("Could not restore"), log.size() - line.size()) << "one line";
     EXPECT_EQ(closer.boxes[1].icon, "exclamation");
     EXPECT_FALSE(dlg.IsSwitchRunning());
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "VCRainStopped0004.bmp"));

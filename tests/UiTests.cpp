@@ -1,5 +1,6 @@
 #include "res/resource.h"
 #include "tests/PixelProbe.h"
+#include "tests/PostedTicksDlg.h"
 #include "tests/TestSupport.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/OffscreenDC.h"
@@ -1010,22 +1011,6 @@ TEST_F(SplashTest, ClosingRepaintsTheMainWindowAtOnce)
 
 namespace {
 
-// The main dialog with only the timer ticks the test posts: the texts change
-// when the test says so, and the scan never runs behind its back.
-class CPostedTicksDlg : public CSwitcherDlg
-{
-public:
-    static const UINT_PTR kTestTick = 0x7E57;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TIMER && wParam != kTestTick)
-            return 0;
-        return CSwitcherDlg::WindowProc(message, wParam, lParam);
-    }
-};
-
 // One control's text, measured with the control's own font as a
 // left-aligned static wraps it at its client width.
 struct STextFit
@@ -1091,7 +1076,7 @@ CRect DialogUnits(HWND hDlg, int x, int y, int cx, int cy)
 }
 
 // One step of driving the dialog to a switch that fails at once (no
-// archive): the welcome tick, then at the scan stage atScan (if any) and a
+// archive, a folder that is not there): the welcome tick, then at the scan stage atScan (if any) and a
 // click on nButton. Returns the result box once it is up, else null.
 HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::function<void(HWND)>& atScan = nullptr)
 {
@@ -1100,7 +1085,7 @@ HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::f
         return nullptr;
     if (phase == 0) {
         if (dlg.GetStage() == CSwitcherDlg::STAGE_READY) {
-            ::PostMessageA(h, WM_TIMER, CPostedTicksDlg::kTestTick, 0);
+            dlg.PostTick();
             phase = 1;
         }
         return nullptr;
@@ -1114,6 +1099,9 @@ HWND StepToResultBox(CPostedTicksDlg& dlg, int& phase, int nButton, const std::f
         }
         return nullptr;
     }
+    // The failure's log line cannot go to a folder that is not there: that box is answered.
+    if (HWND hLogBox = FindThreadDialog(AfxGetApp()->m_pszAppName))
+        ::SendMessageA(hLogBox, WM_COMMAND, IDOK, 0);
     return FindThreadDialog("RE Dovu Vovuzuri");
 }
 

@@ -1,5 +1,5 @@
 #include "framework/ProgramPath.h"
-#include "framework/Utf8.h"
+#include "platform/SystemErrorText.h"
 #include "ui/SwitcherDlg.h"
 
 namespace {
@@ -32,21 +32,6 @@ void WriteText(CFile& file, const CString& text)
     file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
 }
 
-// The system's whole text for an error code; the box shows it uncut.
-CString SystemErrorText(DWORD dwError)
-{
-    wchar_t* pszText = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        dwError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&pszText), 0, nullptr);
-    CString text;
-    if (n != 0 && pszText)
-        text = WideToUtf8(pszText, static_cast<int>(n));
-    if (pszText)
-        ::LocalFree(pszText);
-    return text;
-}
-
 } // namespace
 
 void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
@@ -74,6 +59,7 @@ void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
         // The code the failing call left behind; the exception keeps a copy of it.
         const DWORD dwError = e.m_lOsError >= 0 ? static_cast<DWORD>(e.m_lOsError) : ::GetLastError();
         CString text;
+        // The system's text whole, as it gives it.
         text.Format("Failed with error %d: %s", static_cast<int>(dwError), SystemErrorText(dwError).GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }

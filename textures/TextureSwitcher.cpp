@@ -2,6 +2,7 @@
 #include "framework/Utf8.h"
 #include "archive/ArchiveSession.h"
 #include "platform/FileOpSeam.h"
+#include "platform/SystemErrorText.h"
 #include "textures/BackupGuard.h"
 #include "textures/TextureFiles.h"
 #include "textures/TexturePaths.h"
@@ -40,11 +41,34 @@ CString CTextureSwitcher::FileErrorCauseText(int nCause)
         "There was an attempt to lock a region that was already locked.",
         "The disk is full.",
         "The end of file was reached.",
+        "The file already exists.",
     };
     const int nCount = static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]));
     if (nCause < 0 || nCause >= nCount)
         nCause = CFileException::genericException;
     return kTexts[nCause];
+}
+
+CString CTextureSwitcher::CauseText(const CString& strFile, DWORD dwOsError)
+{
+    CString text;
+    text.Format("Cause: %s (%s)", SystemErrorLine(dwOsError).GetString(), strFile.GetString());
+    return text;
+}
+
+bool CTextureSwitcher::Failed(const CString& strFile, LONG lOsError)
+{
+    m_strFailedFile = strFile;
+    m_dwOsError = lOsError > 0 ? static_cast<DWORD>(lOsError) : ERROR_GEN_FAILURE;
+    return false;
+}
+
+void CTextureSwitcher::TakeFailure(SSwitchOutcome& outcome)
+{
+    outcome.strFailedFile = m_strFailedFile;
+    outcome.dwOsError = m_dwOsError;
+    m_strFailedFile.Empty();
+    m_dwOsError = ERROR_SUCCESS;
 }
 
 // ---------------------------------------------------------------- scan
@@ -115,6 +139,7 @@ SSwitchOutcome CTextureSwitcher::InstallDx9()
             bAllFormatted = FormatTextureToDx9(*pBase, "DX9");
             if (!bAllFormatted) {
                 outcome.strFailedTexture = *pBase;
+                TakeFailure(outcome);
                 break;
             }
             ++outcome.nTexturesDone;
@@ -125,21 +150,11 @@ SSwitchOutcome CTextureSwitcher::InstallDx9()
     return outcome;
 }
 
-void CTextureSwitcher::MoveToBackup(const CTextureFiles& files)
-{
-    BeforeFileOp("move", files.Texture());
-    if (::MoveFileW(Utf8ToWide(files.Texture()).c_str(), Utf8ToWide(files.Backup()).c_str()))
-        return;
-    const LONG lError = static_cast<LONG>(::GetLastError());
-    // A backup the start's repair kept (not a copy of either set) is in the
-    // way: the error names it, the file the user has to look at.
-    const bool bBackupInTheWay = lError == ERROR_ALREADY_EXISTS || lError == ERROR_FILE_EXISTS;
-    CFileException::ThrowOsError(lError, bBackupInTheWay ? files.Backup() : files.Texture());
-}
-
 bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix)
 {
     const CTextureFiles files(m_strFolder, strBaseName, strPrefix);
+    m_strFailedFile.Empty();
+    m_dwOsError = ERROR_SUCCESS;
     CString strMessage;
     try {
         if (!IsThere(files.Texture())) {
@@ -150,7 +165,10 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
             return false;
         }
 
-        MoveToBackup(files);
+        // A backup the start's repair kept (not a copy of either set) in the
+        // way is what the file error names: the file the user has to look at.
+        BeforeFileOpOrRaise("move", files.Texture());
+        CFile::Rename(files.Texture(), files.Backup());
         if (!IsThere(files.Backup()) || IsThere(files.Texture())) {
             strMessage.Format("Could not create backup file for %s\n", files.TextureName().GetString());
             m_observer.OnLogText(strMessage);
@@ -161,13 +179,16 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
 
         if (m_archive.ExtractMatching(m_strFolder, files.Entry(), &CTextureSwitcher::OnArchiveEvent,
                                       reinterpret_cast<UINT_PTR>(this)) != ARC_OK) {
-            strMessage.Format("Could not unpack %s\n", files.Entry().GetString());
+            // The line after it says why, as the system put it.
+            Failed(m_archive.GetFailedFile(), static_cast<LONG>(m_archive.GetFailureCode()));
+            strMessage.Format("Could not unpack %s\n%s\n", files.Entry().GetString(),
+                              CauseText(m_strFailedFile, m_dwOsError).GetString());
             m_observer.OnLogText(strMessage);
             return false;
         }
 
         if (files.Extracted() != files.Texture()) {
-            BeforeFileOp("move", files.Extracted());
+            BeforeFileOpOrRaise("move", files.Extracted());
             CFile::Rename(files.Extracted(), files.Texture());
         }
         if (!IsThere(files.Texture())) {
@@ -177,11 +198,12 @@ bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CStr
         }
         undo.Dismiss();
 
-        BeforeFileOp("delete", files.Backup());
+        BeforeFileOpOrRaise("delete", files.Backup());
         CFile::Remove(files.Backup());
         return true;
     } catch (const CFileException& e) {
         // The guard has already put the texture back.
+        Failed(e.m_strFileName, e.m_lOsError);
         strMessage.Format("The operation could not occur due to a file error in %s due to error %s",
                           e.m_strFileName.GetString(), FileErrorCauseText(e.m_cause).GetString());
         m_observer.OnFileErrorText(strMessage);
@@ -216,7 +238,15 @@ SSwitchOutcome CTextureSwitcher::RestoreDx10()
         bAllRestored = false;
         if (pCurrent)
             outcome.strFailedTexture = *pCurrent;
+        Failed(e.m_strFileName, e.m_lOsError);
         m_observer.OnRestoreFileError(e);
+    }
+    if (!bAllRestored) {
+        TakeFailure(outcome);
+        CString strMessage;
+        strMessage.Format("Could not restore %s.bmp. %s\n", outcome.strFailedTexture.GetString(),
+                          CauseText(outcome.strFailedFile, outcome.dwOsError).GetString());
+        m_observer.OnLogText(strMessage);
     }
     outcome.bSucceeded = bAllRestored;
     return outcome;
@@ -226,6 +256,8 @@ bool CTextureSwitcher::RestoreTexture(const CString& strBaseName)
 {
     // Only the entry of exactly this name: the DX9-named entry that contains
     // it was never used and is not written.
-    return m_archive.ExtractNamed(m_strFolder, strBaseName + ".bmp", &CTextureSwitcher::OnArchiveEvent,
-                                  reinterpret_cast<UINT_PTR>(this)) == ARC_OK;
+    if (m_archive.ExtractNamed(m_strFolder, strBaseName + ".bmp", &CTextureSwitcher::OnArchiveEvent,
+                               reinterpret_cast<UINT_PTR>(this)) == ARC_OK)
+        return true;
+    return Failed(m_archive.GetFailedFile(), static_cast<LONG>(m_archive.GetFailureCode()));
 }

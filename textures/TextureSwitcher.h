@@ -11,6 +11,12 @@ struct SSwitchOutcome
     bool bSucceeded = false;
     int nTexturesDone = 0;    // textures switched, in switch order (moving 0, stopped 0, moving 1, ...)
     CString strFailedTexture; // base name of the texture that ended the run; empty after a success
+    // Why it ended, when a system call failed: the file that call worked on
+    // and the system's error code (ERROR_INVALID_DATA on the program's own
+    // file for damaged data in its archive). Empty and ERROR_SUCCESS after a
+    // success, and after a check that found a file missing.
+    CString strFailedFile;
+    DWORD dwOsError = ERROR_SUCCESS;
 };
 
 // The texture switch without its window: the state scan, the DX 9 install and the
@@ -56,12 +62,15 @@ public:
 
     // The 32 DX 10 textures from their own entries (exact names), each
     // replacing the installed file in one step; the first texture not
-    // written, or a file error, ends the run. DX9-named files and backups
-    // are neither written nor touched.
+    // written, or a file error, ends the run, and the log gets one line that
+    // names the texture, the file and the system's text for the failure.
+    // DX9-named files and backups are neither written nor touched.
     SSwitchOutcome RestoreDx10();
 
-    // Text of a file error's cause (0 to 14; any other value gives cause 1's).
+    // Text of a file error's cause (0 to 15; any other value gives cause 1's).
     static CString FileErrorCauseText(int nCause);
+    // "Cause: " and the system's text for the code, then the file in brackets.
+    static CString CauseText(const CString& strFile, DWORD dwOsError);
 
 protected:
     // Every existence check of a switch, in one place: PathExists.
@@ -69,12 +78,14 @@ protected:
 
 private:
     static void OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData);
-    // The texture moved to its backup name; a file error names the backup
-    // when it is the backup's name that is taken.
-    void MoveToBackup(const CTextureFiles& files);
     bool RestoreTexture(const CString& strBaseName);
+    // Keeps the failure for the outcome; returns false.
+    bool Failed(const CString& strFile, LONG lOsError);
+    void TakeFailure(SSwitchOutcome& outcome);
 
     CInstallerArchive& m_archive;
     CString m_strFolder;
     CSwitchObserver& m_observer;
+    CString m_strFailedFile;
+    DWORD m_dwOsError = ERROR_SUCCESS;
 };

@@ -1,0 +1,169 @@
+#include "platform/FolderLock.h"
+#include "framework/Utf8.h"
+#include <wincrypt.h>
+#include <string>
+#include <vector>
+
+// Windows XP SP3 and later; the headers show it only to builds that ask for SP3.
+#ifndef CALG_SHA_256
+#define CALG_SHA_256 (ALG_CLASS_HASH | ALG_TYPE_ANY | 12) // ALG_SID_SHA_256
+#endif
+
+namespace {
+
+// A path of any length in one call: the first answers the size needed.
+template <typename GetPath>
+std::wstring CallForPath(const std::wstring& strIn, GetPath getPath)
+{
+    const DWORD n = getPath(strIn.c_str(), nullptr, 0);
+    if (n == 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer(n + 1);
+    const DWORD nWritten = getPath(strIn.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (nWritten == 0 || nWritten >= buffer.size())
+        return std::wstring();
+    return std::wstring(buffer.data(), nWritten);
+}
+
+class CCryptProvider
+{
+public:
+    CCryptProvider()
+    {
+        if (!::CryptAcquireContextW(&m_hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+            m_hProv = 0;
+    }
+    ~CCryptProvider()
+    {
+        if (m_hProv)
+            ::CryptReleaseContext(m_hProv, 0);
+    }
+    CCryptProvider(const CCryptProvider&) = delete;
+    CCryptProvider& operator=(const CCryptProvider&) = delete;
+    HCRYPTPROV Get() const { return m_hProv; }
+
+private:
+    HCRYPTPROV m_hProv = 0;
+};
+
+class CCryptHash
+{
+public:
+    CCryptHash(HCRYPTPROV hProv, ALG_ID algorithm)
+    {
+        if (!hProv || !::CryptCreateHash(hProv, algorithm, 0, 0, &m_hHash))
+            m_hHash = 0;
+    }
+    ~CCryptHash()
+    {
+        if (m_hHash)
+            ::CryptDestroyHash(m_hHash);
+    }
+    CCryptHash(const CCryptHash&) = delete;
+    CCryptHash& operator=(const CCryptHash&) = delete;
+    HCRYPTHASH Get() const { return m_hHash; }
+
+private:
+    HCRYPTHASH m_hHash = 0;
+};
+
+// SHA-256 of the bytes in lower-case hex; empty when the system cannot hash.
+CString Sha256Hex(const void* pData, DWORD nSize)
+{
+    const CCryptProvider provider;
+    const CCryptHash hash(provider.Get(), CALG_SHA_256);
+    BYTE digest[32];
+    DWORD nDigest = sizeof(digest);
+    if (!hash.Get() || !::CryptHashData(hash.Get(), static_cast<const BYTE*>(pData), nSize, 0) ||
+        !::CryptGetHashParam(hash.Get(), HP_HASHVAL, digest, &nDigest, 0) || nDigest != sizeof(digest))
+        return CString();
+    CString hex;
+    for (BYTE b : digest) {
+        CString pair;
+        pair.Format("%02x", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+} // namespace
+
+CFolderLock::CFolderLock(const CString& strScope) : m_strScope(strScope) {}
+
+CFolderLock::~CFolderLock()
+{
+    Release();
+}
+
+CString CFolderLock::NormalFolder(const CString& strFolder)
+{
+    std::wstring path = CallForPath(Utf8ToWide(strFolder), [](const wchar_t* pszIn, wchar_t* pszOut, DWORD n) {
+        return ::GetFullPathNameW(pszIn, n, pszOut, nullptr);
+    });
+    if (path.empty())
+        path = Utf8ToWide(strFolder);
+    // Short (8.3) parts become their long names where the folder exists.
+    const std::wstring longPath = CallForPath(path, [](const wchar_t* pszIn, wchar_t* pszOut, DWORD n) {
+        return ::GetLongPathNameW(pszIn, pszOut, n);
+    });
+    if (!longPath.empty())
+        path = longPath;
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    if (path.empty())
+        return CString();
+    // File names compare without regard to case, beyond ASCII too.
+    std::vector<wchar_t> upper(path.size() + 1);
+    const int n = ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.c_str(), static_cast<int>(path.size()),
+                                 upper.data(), static_cast<int>(upper.size()));
+    if (n > 0)
+        path.assign(upper.data(), static_cast<size_t>(n));
+    return WideToUtf8(path);
+}
+
+CString CFolderLock::LockName(const CString& strScope, const CString& strFolder)
+{
+    if (strScope.IsEmpty() || strScope.Find('\\') >= 0)
+        return CString();
+    // Hashed, the name never holds a backslash and stays far below the
+    // system's limit whatever the length of the path.
+    const std::wstring folder = Utf8ToWide(NormalFolder(strFolder));
+    const CString hex = Sha256Hex(folder.data(), static_cast<DWORD>(folder.size() * sizeof(wchar_t)));
+    if (hex.IsEmpty())
+        return CString();
+    // Machine-wide: another user's session works on the same files.
+    return "Global\\" + strScope + ".Folder." + hex;
+}
+
+CFolderLock::EResult CFolderLock::Take(const CString& strFolder)
+{
+    Release();
+    const CString strName = LockName(m_strScope, strFolder);
+    if (strName.IsEmpty())
+        return LOCK_UNAVAILABLE;
+    HANDLE hMutex = ::CreateMutexW(nullptr, TRUE, Utf8ToWide(strName).c_str());
+    if (!hMutex) {
+        // The object is there but made by someone this process may not open.
+        return ::GetLastError() == ERROR_ACCESS_DENIED ? LOCK_HELD_ELSEWHERE : LOCK_UNAVAILABLE;
+    }
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        // Someone else made it. It is ours only if nobody holds it: its
+        // holder died (abandoned), or a refused start still had it open.
+        const DWORD dwWait = ::WaitForSingleObject(hMutex, 0);
+        if (dwWait != WAIT_OBJECT_0 && dwWait != WAIT_ABANDONED) {
+            ::CloseHandle(hMutex);
+            return LOCK_HELD_ELSEWHERE;
+        }
+    }
+    m_hMutex = hMutex;
+    return LOCK_TAKEN;
+}
+
+void CFolderLock::Release()
+{
+    if (!m_hMutex)
+        return;
+    ::ReleaseMutex(m_hMutex);
+    ::CloseHandle(m_hMutex);
+    m_hMutex = nullptr;
+}

@@ -1,6 +1,7 @@
 // Where start-up finds the simulator: every place alone and together, what
 // counts as a simulator folder, the remembered pick, and what the user sees.
 #include "app/SwitcherApp.h"
+#include "platform/FolderLock.h"
 #include "platform/SystemRegistryReader.h"
 #include "res/resource.h"
 #include "tests/SimFolder.h"
@@ -11,6 +12,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -107,6 +109,7 @@ protected:
         return IDCANCEL;
     }
     void ReportStartupFailure(CSwitcherDlg&, const char* pszText) override { m_outcome.strFailure = pszText; }
+    void ReportFolderInUse(const CString& strFolder) override { m_outcome.strFailure = "in use: " + strFolder; }
     void RememberSimFolder(const CString& strFolder) override
     {
         m_outcome.remembered.push_back(strFolder);
@@ -321,6 +324,35 @@ TEST_F(SimLocationTest, APickThatPassesTheCheckIsRememberedAndOfferedFirstNextTi
     const SStartOutcome outcome = Start(onlyRemembered, m_strTools);
     EXPECT_EQ(outcome.nPathDialogs, 0);
     EXPECT_EQ(outcome.strMainFolder, m_strB + "\\");
+}
+
+TEST_F(SimLocationTest, APickForAFolderAnotherDrizzlexWorksInIsNotRemembered)
+{
+    // Another thread holds the folder's lock as another program would.
+    HANDLE hHeld = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hRelease = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const CString strFolder = m_strB + "\\";
+    std::thread holder([&]() {
+        CFolderLock lock("Drizzlex");
+        if (lock.Take(strFolder) == CFolderLock::LOCK_TAKEN)
+            ::SetEvent(hHeld);
+        ::WaitForSingleObject(hRelease, kPatientWaitMs);
+    });
+    ASSERT_EQ(::WaitForSingleObject(hHeld, kPatientWaitMs), WAIT_OBJECT_0);
+
+    CTableRegistry registry;
+    CLocatingApp app(&registry, m_strTools);
+    app.m_nPathResult = IDOK;
+    app.m_strPick = m_strB;
+    app.InitInstance();
+    ::SetEvent(hRelease);
+    holder.join();
+    ::CloseHandle(hHeld);
+    ::CloseHandle(hRelease);
+
+    EXPECT_EQ(app.m_outcome.strFailure, "in use: " + strFolder);
+    EXPECT_EQ(app.m_outcome.nMainDialogs, 0);
+    EXPECT_TRUE(app.m_outcome.remembered.empty()) << "a refused start writes nothing";
 }
 
 TEST(SimFolderLocatorTest, FolderAboveTheProgramsOwn)

@@ -34,13 +34,6 @@ public:
     bool WaitUntilHeld() { return WaitUntilReady(); }
 };
 
-CString Upper(const CString& str)
-{
-    std::wstring wide = Utf8ToWide(str);
-    ::CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
-    return WideToUtf8(wide);
-}
-
 } // namespace
 
 TEST(FolderLockTest, OneFolderNamedInAnyWayIsOneLock)

@@ -164,13 +164,6 @@ protected:
     CString m_strOldCurrent;
 };
 
-CString Upper(const CString& strPath)
-{
-    std::wstring wide = Utf8ToWide(strPath);
-    ::CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
-    return WideToUtf8(wide);
-}
-
 } // namespace
 
 TEST_F(SimLocationTest, EachPlaceAloneAndTogetherGivesTheFolderOrTheDialog)

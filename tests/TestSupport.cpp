@@ -351,6 +351,14 @@ CString WindowText(HWND hWnd)
     return WideToUtf8(buf);
 }
 
+CString Upper(const CString& str)
+{
+    std::wstring wide = Utf8ToWide(str);
+    if (!wide.empty())
+        ::CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
+    return WideToUtf8(wide);
+}
+
 CString MessageBoxText(HWND hBox)
 {
     return WindowText(::GetDlgItem(hBox, 0xFFFF));

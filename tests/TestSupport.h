@@ -119,6 +119,8 @@ HWND FindThreadDialog(const char* pszCaption = nullptr);
 // The message text of a message box (its static 0xFFFF).
 CString MessageBoxText(HWND hBox);
 CString WindowText(HWND hWnd);
+// The text in upper case, letters of every script as the system folds them.
+CString Upper(const CString& str);
 // Which standard icon a message box of this process shows: "information",
 // "exclamation", "stop", "question", "none", or "other".
 std::string MessageBoxIcon(HWND hBox);

@@ -76,7 +76,8 @@ private:
         const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (nCode == HC_ACTION && s_pActive && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_STATUS) {
             // The program's windows are Unicode ones: the text comes as UTF-16.
-            const std::string text = p->lParam ? WideToUtf8(reinterpret_cast<const wchar_t*>(p->lParam)).GetString() : "";
+            const std::string text =
+                p->lParam ? WideToUtf8(reinterpret_cast<const wchar_t*>(p->lParam)).GetString() : "";
             s_pActive->texts.push_back(text);
             if (s_pActive->m_onText)
                 s_pActive->m_onText(text);

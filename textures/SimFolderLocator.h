@@ -24,7 +24,8 @@ public:
 
     CSimFolderLocator(const CRegistryReader& registry, const CString& strProgramFolder);
 
-    // Looks in every place; the registry is only read.
+    // Looks in every place. No value is written; only SetupPath's key is
+    // opened in a way that may create it, as it always was.
     void Search();
     // Every folder that counts, each with a trailing backslash, in the order looked at.
     const std::vector<CString>& GetFolders() const { return m_folders; }

@@ -206,16 +206,16 @@ std::string DescribeWindow(HWND hWnd)
     return text.str();
 }
 
-// Asks every dialog and message box of this thread to close, innermost
-// first: at first with IDCANCEL, as Escape or a Cancel button does (a
+// Asks every dialog and message box of the windows given to close, in
+// their order (innermost first): at first with IDCANCEL, as Escape or a Cancel button does (a
 // message box and the shell's browser answer only that); a window still
 // there at the next call is ended as it stands, as a dialog that refuses
 // Cancel must be, then closed, then destroyed. requests counts the asks
 // per window from call to call. Returns how many were open.
-size_t CloseThreadDialogs(std::map<HWND, int>& requests)
+size_t CloseThreadDialogs(const std::vector<HWND>& windows, std::map<HWND, int>& requests)
 {
     std::map<HWND, int> stillOpen;
-    for (HWND hWnd : ThreadWindows()) {
+    for (HWND hWnd : windows) {
         if (!IsDialogWindow(hWnd))
             continue;
         const int nAsked = requests.count(hWnd) ? requests[hWnd] : 0;
@@ -278,9 +278,10 @@ void CModalDriver::Tick()
 {
     if (m_bFinished)
         return;
+    NoteWindows();
     if (m_bTimedOut) {
         // Until every loop the test started has returned.
-        CloseThreadDialogs(m_closeRequests);
+        CloseThreadDialogs(InnermostFirst(), m_closeRequests);
         return;
     }
     if (m_clock() - m_dwStart > m_dwTimeoutMs) {
@@ -307,13 +308,43 @@ void CModalDriver::GiveUp()
     if (m_bInStep)
         text << ", inside a modal loop the step itself opened";
     text << ". Windows up, innermost first:";
-    const std::vector<HWND> windows = ThreadWindows();
+    const std::vector<HWND> windows = InnermostFirst();
     for (HWND hWnd : windows)
         text << "\n  " << DescribeWindow(hWnd);
     if (windows.empty())
         text << " none";
     m_strFailure = text.str();
-    CloseThreadDialogs(m_closeRequests);
+    CloseThreadDialogs(windows, m_closeRequests);
+}
+
+void CModalDriver::NoteWindows()
+{
+    ++m_nTicks;
+    std::map<HWND, unsigned> seen;
+    for (HWND hWnd : ThreadWindows()) {
+        const auto it = m_firstSeen.find(hWnd);
+        seen[hWnd] = it != m_firstSeen.end() ? it->second : m_nTicks;
+    }
+    // A handle gone from the thread may come back as another window.
+    m_firstSeen.swap(seen);
+}
+
+std::vector<HWND> CModalDriver::InnermostFirst()
+{
+    NoteWindows();
+    std::vector<HWND> windows = ThreadWindows();
+    const auto ownerDepth = [](HWND hWnd) {
+        int nDepth = 0;
+        while ((hWnd = ::GetWindow(hWnd, GW_OWNER)) != nullptr)
+            ++nDepth;
+        return nDepth;
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](HWND a, HWND b) {
+        if (m_firstSeen[a] != m_firstSeen[b])
+            return m_firstSeen[a] > m_firstSeen[b];
+        return ownerDepth(a) > ownerDepth(b);
+    });
+    return windows;
 }
 
 namespace {

@@ -97,6 +97,13 @@ private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR nIDEvent, DWORD);
     void Tick();
     void GiveUp();
+    // Remembers at which tick each window of the thread was first seen.
+    void NoteWindows();
+    // The thread's windows, the loop opened last first: by the tick that
+    // first saw them, then by how deep their chain of owners runs. Not by
+    // the Z order, which the activity of other programs on the display can
+    // reshuffle even between an owner and its own box.
+    std::vector<HWND> InnermostFirst();
 
     std::vector<SStep> m_steps;
     size_t m_nStep = 0;
@@ -111,6 +118,8 @@ private:
     bool m_bTimedOut = false;
     std::string m_strFailure;
     std::map<HWND, int> m_closeRequests; // after the deadline, per window
+    unsigned m_nTicks = 0;
+    std::map<HWND, unsigned> m_firstSeen;
 };
 
 // The top-level window of this thread with the class "#32770" and the

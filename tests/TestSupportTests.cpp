@@ -14,12 +14,15 @@ const char kBoxText[] = "Nobody answers this box.";
 
 // A dialog on the path dialog's template under a caption of its own. Its
 // Browse button opens the next loop: another such dialog while levels
-// remain below it, else a message box.
+// remain below it, else a message box. Each inner loop's window is owned by
+// the one that opened it, as nested modal windows are: owned windows stay
+// above their owner, so the innermost-first order the driver reports does
+// not hang on which window another program's activity leaves active.
 class CNestingDialog : public CDialog
 {
 public:
-    CNestingDialog(const char* pszCaption, int nLevelsBelow, bool bRefuseCancel)
-        : CDialog(IDD_SIMPATH_DIALOG), m_strCaption(pszCaption), m_nLevelsBelow(nLevelsBelow),
+    CNestingDialog(const char* pszCaption, int nLevelsBelow, bool bRefuseCancel, CWnd* pOwner = nullptr)
+        : CDialog(IDD_SIMPATH_DIALOG, pOwner), m_strCaption(pszCaption), m_nLevelsBelow(nLevelsBelow),
           m_bRefuseCancel(bRefuseCancel)
     {
     }
@@ -44,7 +47,7 @@ protected:
     void OnBrowse()
     {
         if (m_nLevelsBelow > 0) {
-            CNestingDialog inner("inner dialog", m_nLevelsBelow - 1, m_bRefuseCancel);
+            CNestingDialog inner("inner dialog", m_nLevelsBelow - 1, m_bRefuseCancel, this);
             m_nInnerResult = inner.DoModal();
         } else {
             MessageBox(kBoxText, kBoxCaption, MB_OK | MB_ICONSTOP);

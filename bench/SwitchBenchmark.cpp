@@ -15,6 +15,7 @@
 // probe's folders are compared with the switch's, names and bytes.
 // Run under Wine with a display; the last line is the SUMMARY.
 #include "archive/InstallerArchive.h"
+#include "framework/FolderEnumerator.h"
 #include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureSwitcher.h"
@@ -75,16 +76,9 @@ double Quantile(std::vector<double> values, double q)
 std::vector<CString> ListFolder(const CString& strFolder)
 {
     std::vector<CString> names;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(strFolder + "*", &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const CString strName(data.cFileName);
-        if (strName != "." && strName != "..")
-            names.push_back(strName);
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    CFolderEnumerator files(strFolder + "*");
+    while (files.Next())
+        names.push_back(files.GetFileName());
     std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     return names;
 }

@@ -15,17 +15,9 @@ namespace {
 std::vector<std::string> ListFolder(const CString& strFolder)
 {
     std::vector<std::string> names;
-    const CString strPattern = AddBackslash(strFolder);
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(strPattern + "*", &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
+    CFolderEnumerator files(AddBackslash(strFolder) + "*");
+    while (files.Next())
+        names.push_back(files.GetFileName().GetString());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -246,20 +246,13 @@ CString FullPath(const CString& strPath)
 int CountFiles(const CString& strFolder)
 {
     int n = 0;
-    WIN32_FIND_DATAW data;
-    HANDLE h = ::FindFirstFileW(Utf8ToWide(strFolder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        const CString name = WideToUtf8(data.cFileName);
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            n += CountFiles(strFolder + "\\" + name);
+    CFolderEnumerator files(strFolder + "\\*");
+    while (files.Next()) {
+        if (files.IsDirectory())
+            n += CountFiles(strFolder + "\\" + files.GetFileName());
         else
             ++n;
-    } while (::FindNextFileW(h, &data));
-    ::FindClose(h);
+    }
     return n;
 }
 
@@ -762,16 +755,15 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
 
     // Nothing else is left behind but what the test put there, and a
     // backup that could not be deleted, still holding the old texture.
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
     std::set<std::string> textures;
     for (const CString& strOther : order)
         textures.insert((strOther + ".bmp").GetString());
-    do {
-        const std::string name = data.cFileName;
-        const CString strPath = sim.Texture(data.cFileName);
-        if (name == "." || name == ".." || textures.count(name))
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
+        const CString strPath = sim.Texture(name.c_str());
+        if (textures.count(name))
             continue;
         if (failure.leftover == LEAVES_EARLIER_BACKUP && strPath == t.strBackup) {
             EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
@@ -779,12 +771,11 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
             EXPECT_TRUE(ReadBytes(strPath) == PayloadBytes((strBase + ".bmp").GetString()));
             EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
         } else if (failure.leftover == LEAVES_FOLDER_AT_EXTRACTED && strPath == t.strExtracted) {
-            EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+            EXPECT_TRUE(files.IsDirectory());
         } else {
             ADD_FAILURE() << name << " is left in the texture folder";
         }
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
 
     const std::string log = ReadBytes(sim.Log());
     EXPECT_TRUE(StartsWithHeader(log, sim.Root())) << log;
@@ -1056,24 +1047,22 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
         known.insert(base + ".bak");
         known.insert("DX9" + base + ".bmp");
     }
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == ".." || (known.count(name) && name.compare(0, 3, "DX9") != 0))
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
+        if (known.count(name) && name.compare(0, 3, "DX9") != 0)
             continue; // the textures and backups were checked above
         if (name.size() > 9 && name.compare(name.size() - 9, 9, kPartialSuffix) == 0) {
             bPartial = true;
         } else if (known.count(name)) {
             // Only a complete file is ever moved to a DX9-named file's name.
             bDx9Named = true;
-            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes(name)) << context << ": " << name;
+            EXPECT_TRUE(ReadBytes(sim.Texture(name.c_str())) == PayloadBytes(name)) << context << ": " << name;
         } else {
             ADD_FAILURE() << context << ": " << name << " is in the texture folder";
         }
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
     stats.nOnlyInBackup += bOnlyInBackup;
     stats.nBesideBackup += bBeside;
     stats.nPartial += bPartial;
@@ -1097,19 +1086,15 @@ void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string&
     CTextureSwitcher switcher(archive, strFolder, observer);
     EXPECT_TRUE(switcher.InstallDx9().bSucceeded) << context << ": the next DX 9 switch failed";
     int nFiles = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
         ++nFiles;
         const bool bTexture = BaseNameIn(name) + ".bmp" == name;
-        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes("DX9" + name))
+        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(name.c_str())) == PayloadBytes("DX9" + name))
             << context << ": after the next DX 9 switch " << name;
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
     EXPECT_EQ(nFiles, 32) << context;
 }
 

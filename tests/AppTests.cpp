@@ -445,9 +445,9 @@ TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
     EXPECT_EQ(introAtWelcome, "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
                               "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
                               "you wish.");
-    EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your RE Dovu Vovuzuri");
-    EXPECT_EQ(instructions, "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to "
-                            "install the DX 9 set.");
+    EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your " + kTestItemName);
+    EXPECT_EQ(instructions, CString("Press \"DX 10\" to install the original FS X ") + kTestItemName +
+                                " textures or \"DX 9\" to install the DX 9 set.");
     EXPECT_EQ(verdict, "Current VC Rain files are DX 10");
     // One program icon: big, small and the one dragged while minimised.
     EXPECT_NE(dragIcon, 0);
@@ -478,7 +478,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
             return true;
         }},
         {"answer the result box", [&]() {
-            HWND box = FindThreadDialog(kTestItemName);
+            HWND box = FindThreadDialog(CSwitcherDlg::kItemName);
             if (!box)
                 return false;
             boxText = MessageBoxText(box);
@@ -496,7 +496,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(boxText, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(intro, "");
-    EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
+    EXPECT_EQ(installIntro, CString("Installation of the ") + kTestItemName + " is in process.");
     EXPECT_EQ(instructions, "");
     EXPECT_TRUE(buttonsHidden);
     EXPECT_EQ(FileSizeOf(m_strSim + "\\Texture\\VCRainMoving0000.bmp"), 154) << "nothing written";
@@ -576,7 +576,7 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
         return true;
     }});
     steps.push_back({"answer the result box", [&]() {
-        HWND box = FindThreadDialog(kTestItemName);
+        HWND box = FindThreadDialog(CSwitcherDlg::kItemName);
         if (!box)
             return false;
         boxText = MessageBoxText(box);

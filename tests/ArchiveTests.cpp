@@ -1,8 +1,8 @@
 #include "archive/ArchiveSession.h"
 #include "archive/InstallerArchive.h"
-#include "platform/FileOpSeam.h"
 #include "platform/Paths.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -787,17 +787,6 @@ TEST(VarnelixArchiveTest, ACopyCutShortHasNoTrailer)
 
 // ---------------------------------------------------------------- complete files only
 
-namespace {
-std::string s_strFailAt;
-int s_nWritesLeft = 0;
-DWORD FailAWrite(const char* pszOperation, const char* pszPath)
-{
-    if (std::string(pszOperation) == "write" && s_strFailAt == pszPath && --s_nWritesLeft == 0)
-        return ERROR_DISK_FULL;
-    return ERROR_SUCCESS;
-}
-} // namespace
-
 TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole)
 {
     const std::string large = NoisyBytes(50000, 3);
@@ -807,22 +796,20 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
     WriteBytes(m_strOut + "large.bin", "old contents");
 
     // At every write the entry's name still holds the old file, and only the partial file grows.
-    static std::vector<std::string> s_seen;
-    static CString s_strFolder;
-    s_seen.clear();
-    s_strFolder = m_strOut;
-    const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
-        s_seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(s_strFolder.GetLength())).GetString() +
-                         " " + ReadBytes(s_strFolder + "large.bin"));
-        return ERROR_SUCCESS;
-    });
-    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
-    SetFileOpHook(pfnOld);
-    ASSERT_GE(s_seen.size(), 4u);
-    EXPECT_EQ(s_seen.front(), "create large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen[1], "write large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen[s_seen.size() - 2], "close large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen.back(), "replace large.bin old contents");
+    std::vector<std::string> seen;
+    {
+        const CScopedFileOpHook hook([&](const char* pszOperation, const char* pszPath) -> DWORD {
+            seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(m_strOut.GetLength())).GetString() +
+                           " " + ReadBytes(m_strOut + "large.bin"));
+            return ERROR_SUCCESS;
+        });
+        EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
+    }
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.front(), "create large.bin.drz-part old contents");
+    EXPECT_EQ(seen[1], "write large.bin.drz-part old contents");
+    EXPECT_EQ(seen[seen.size() - 2], "close large.bin.drz-part old contents");
+    EXPECT_EQ(seen.back(), "replace large.bin old contents");
     EXPECT_EQ(ReadOut("large.bin"), large);
     EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"large.bin"});
 }
@@ -849,10 +836,14 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
     }
     {
         SCOPED_TRACE("a full disk in the middle of the entry");
-        s_strFailAt = (m_strOut + "good.bin.drz-part").GetString();
-        s_nWritesLeft = 2;
-        const FileOpHook pfnOld = SetFileOpHook(&FailAWrite);
+        const std::string failAt = (m_strOut + "good.bin.drz-part").GetString();
+        int nWritesLeft = 2;
         try {
+            const CScopedFileOpHook hook([&](const char* pszOperation, const char* pszPath) -> DWORD {
+                if (std::string(pszOperation) == "write" && failAt == pszPath && --nWritesLeft == 0)
+                    return ERROR_DISK_FULL;
+                return ERROR_SUCCESS;
+            });
             m_archive->ExtractMatching(m_strOut, "good", nullptr, 0);
             ADD_FAILURE() << "no file error";
         } catch (const CFileException& e) {
@@ -860,7 +851,6 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
             EXPECT_EQ(e.m_lOsError, ERROR_DISK_FULL);
             EXPECT_EQ(e.m_strFileName, m_strOut + "good.bin.drz-part") << "named after the file that was written";
         }
-        SetFileOpHook(pfnOld);
         EXPECT_EQ(ReadOut("good.bin"), "old good");
         EXPECT_EQ(ListFolder(m_strOut), (std::vector<std::string>{"bad.bin", "good.bin"}));
     }

@@ -2,10 +2,10 @@
 // DX 9 switch, awkward old logs at start-up, and switches killed midway.
 #include "archive/InstallerArchive.h"
 #include "framework/FileException.h"
-#include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
 #include "tests/OtherProcessLock.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SimFolder.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
@@ -721,7 +721,7 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
     const CBoxCloser::SBox& verdict = run.boxes.back();
-    EXPECT_EQ(verdict.caption, kTestItemName);
+    EXPECT_EQ(verdict.caption, CSwitcherDlg::kItemName);
     const bool bFailed = verdict.text == kDx9Failed;
     if (!bFailed) {
         EXPECT_EQ(verdict.text, kDx9Succeeded);
@@ -954,10 +954,12 @@ int RunSwitchChild(int argc, char** argv)
     archive.SetArchivePath(argv[3]);
     CQuietObserver observer;
     CTextureSwitcher switcher(archive, argv[2], observer);
-    SetFileOpHook(&CountFileOp);
-    const bool bDx9 = switcher.InstallDx9().bSucceeded;
-    const bool bDx10 = switcher.RestoreDx10().bSucceeded;
-    SetFileOpHook(nullptr);
+    bool bDx9 = false, bDx10 = false;
+    {
+        const CScopedFileOpHook hook(&CountFileOp);
+        bDx9 = switcher.InstallDx9().bSucceeded;
+        bDx10 = switcher.RestoreDx10().bSucceeded;
+    }
     if (bListOps) {
         std::ostringstream out;
         for (const SFileOp& op : ops)

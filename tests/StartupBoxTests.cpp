@@ -1,5 +1,5 @@
 // Message boxes raised while the main dialog opens, with the splash picture up.
-#include "platform/FileOpSeam.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SimFolder.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
@@ -44,7 +44,6 @@ TEST(StartupBoxTest, ABoxRaisedWhileTheMainDialogOpensStaysAfterTheSplashHasGone
     app->m_pMainWnd = &dlg;
     CSplashPicture::EnableSplashPicture(TRUE);
     s_bSplashActivated = false;
-    const FileOpHook pfnOld = SetFileOpHook(&ActivateTheSplash);
 
     bool bBoxSeen = false, bSplashWasUp = false, bDialogVisible = true;
     bool bStayed = false, bInitialised = true;
@@ -78,8 +77,11 @@ TEST(StartupBoxTest, ABoxRaisedWhileTheMainDialogOpensStaysAfterTheSplashHasGone
         ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return true;
     });
-    const INT_PTR nResult = dlg.DoModal();
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&ActivateTheSplash);
+        nResult = dlg.DoModal();
+    }
     CSplashPicture::EnableSplashPicture(FALSE);
     app->m_pMainWnd = pOldMain;
 

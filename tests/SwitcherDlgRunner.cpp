@@ -3,7 +3,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 
-const char kTestItemName[] = "RE Dovu Vovuzuri";
+const char kTestItemName[] = "Drizzlex test item";
 
 bool IsReady(CSwitcherDlg& dlg)
 {

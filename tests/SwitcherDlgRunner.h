@@ -6,7 +6,9 @@
 
 class CSwitcherDlg;
 
-// The item name the tests give the main dialog: the caption of its result boxes.
+// The item name the tests give the main dialog, for its texts: a test can
+// tell them from the program's. The result boxes' caption stays the
+// program's item name (CSwitcherDlg::kItemName) whatever the dialog names.
 extern const char kTestItemName[];
 
 // Whether the dialog's initialisation is over (it pumps messages while it

@@ -1,8 +1,8 @@
 #include "archive/ArchiveCodes.h"
-#include "platform/FileOpSeam.h"
 #include "platform/SystemErrorText.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
@@ -10,6 +10,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -472,7 +473,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
 
         // The restore that followed created the missing texture, and wrote no DX9-named file.
         ASSERT_EQ(closer.boxes.size(), 2u);
-        EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[1].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
         EXPECT_EQ(closer.boxes[1].icon, "information");
         EXPECT_TRUE(HoldsPayload(sim.Texture(c.missing), c.missing));
@@ -528,9 +529,8 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     const std::string locked = "SHARE.EXE was not loaded, or a shared region was locked.";
     CPipeArchive pipe;
     // Held open without delete sharing from the moment before the rename.
-    static HANDLE s_hHeld;
-    static CString s_strHeld;
-    FileOpHook pfnOldHook = nullptr;
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    std::optional<CScopedFileOpHook> holdAtMove;
     HANDLE hHeldBackup = INVALID_HANDLE_VALUE;
     struct SCase
     {
@@ -595,19 +595,19 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
          }},
         {"the extracted file cannot be renamed", "VCRainStopped0006",
          [&]() {
-             s_hHeld = INVALID_HANDLE_VALUE;
-             s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
-             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
-                 if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
-                     s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, 0, nullptr);
+             hHeld = INVALID_HANDLE_VALUE;
+             const CString strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
+             holdAtMove.emplace([&hHeld, strHeld](const char* pszOperation, const char* pszPath) -> DWORD {
+                 if (std::string(pszOperation) == "move" && strHeld == pszPath)
+                     hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
                  return ERROR_SUCCESS;
              });
          },
          [&]() {
-             SetFileOpHook(pfnOldHook);
-             ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
-             ::CloseHandle(s_hHeld);
+             holdAtMove.reset();
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             ::CloseHandle(hHeld);
          },
          false, true, FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"), locked.c_str()),
          [&]() {
@@ -684,7 +684,7 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u);
-        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "information");
         EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -729,7 +729,7 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u) << "only the final box: a missing texture is logged, not shown";
-        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "exclamation");
         EXPECT_EQ(dlg.GetProgress().GetPos(), c.steps);
@@ -768,7 +768,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     EXPECT_EQ(RunSwitch(dlg, IDC_DX10), IDOK);
 
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "information");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -808,7 +808,7 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
                              }),
               IDOK);
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "exclamation");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 1);
@@ -840,7 +840,7 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     // The error's own box names the file, then the result box as after any failed extraction.
     EXPECT_EQ(closer.boxes[0].icon, "stop");
     EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
-    EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[1].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[1].icon, "exclamation");
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -905,7 +905,6 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
     CSwitcherDlg dlg;
     PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
-    const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
     CBoxCloser closer;
     bool bRunningAtBox = true;
     closer.onBox = [&](const CBoxCloser::SBox&) {
@@ -913,8 +912,11 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
         // The close box must work again once the error is reported.
         ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     };
-    const INT_PTR nResult = RunSwitch(dlg, IDC_DX9);
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&ThrowAtMove);
+        nResult = RunSwitch(dlg, IDC_DX9);
+    }
     EXPECT_EQ(nResult, IDCANCEL);
     ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
     EXPECT_FALSE(bRunningAtBox);
@@ -939,10 +941,12 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
     CSwitcherDlg dlg;
     PrepareDialog(dlg, sim.Root(), PayloadArchive());
     s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
-    const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
     CBoxCloser closer;
-    const INT_PTR nResult = RunSwitch(dlg, IDC_DX10);
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&DiskFullAtWrite);
+        nResult = RunSwitch(dlg, IDC_DX10);
+    }
     EXPECT_EQ(nResult, IDOK);
     ASSERT_EQ(closer.boxes.size(), 2u);
     EXPECT_EQ(closer.boxes[0].icon, "stop");

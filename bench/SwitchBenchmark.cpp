@@ -439,8 +439,7 @@ public:
 
 double TimeEngine(const CString& strExe, const CString& strTextures, bool bDx9)
 {
-    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
-    pArchive->SetArchivePath(strExe);
+    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive(strExe));
     CQuietObserver observer;
     CTextureSwitcher switcher(*pArchive, strTextures, observer);
     const double t0 = Now();
@@ -569,10 +568,9 @@ struct CSwitchTime
 
 CSwitchTime TimeSwitch(const CString& strExe, const CString& strSim, int nButton, const char* pszExpected)
 {
-    std::unique_ptr<CSwitcherDlg> pDlg(new CSwitcherDlg);
+    std::unique_ptr<CSwitcherDlg> pDlg(new CSwitcherDlg(strExe));
     pDlg->SetSimFolder(strSim);
     pDlg->m_strItemName = kResultCaption;
-    pDlg->GetArchive().SetArchivePath(strExe);
     CRun run;
     run.pDlg = pDlg.get();
     run.nButton = nButton;

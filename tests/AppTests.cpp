@@ -1,6 +1,7 @@
 // Start-up and the main dialog, in-process.
 #include "app/SwitcherApp.h"
 #include "textures/TexturePaths.h"
+#include "tests/ArchiveRedirect.h"
 #include "tests/PostedTicksDlg.h"
 #include "tests/SimFolder.h"
 #include "tests/SimRegistry.h"
@@ -363,7 +364,7 @@ protected:
     void SetUp() override
     {
         m_sim.FillDx10();
-        PrepareDialog(m_dlg, m_sim.Root(), DRZ_VARNELIX_EXE);
+        PrepareDialog(m_dlg, m_sim.Root());
     }
 
     CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
@@ -405,7 +406,8 @@ protected:
     CSimFolder m_sim;
     // Without its trailing backslash.
     const CString m_strSim = m_sim.Path();
-    CPostedTicksDlg m_dlg;
+    CArchiveRedirect m_archive;
+    CPostedTicksDlg m_dlg{DRZ_VARNELIX_EXE, m_archive.Opener()};
 };
 
 } // namespace
@@ -466,7 +468,7 @@ TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
 TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchTexts)
 {
     // An archive that cannot be opened: the switch fails at once and reports.
-    m_dlg.GetArchive().SetArchivePath(m_sim.Scratch("missing.exe"));
+    m_archive.PointAt(m_sim.Scratch("missing.exe"));
     CString boxText, intro, installIntro, instructions;
     bool buttonsHidden = false;
     CModalDriver driver(std::vector<Step>{
@@ -506,7 +508,7 @@ TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
 {
     CString damaged = m_sim.Scratch("damaged.exe");
     WriteBytes(damaged, std::string(5000, 'x'));
-    m_dlg.GetArchive().SetArchivePath(damaged);
+    m_archive.PointAt(damaged);
     CString boxText, installIntro, instructions, intro;
     bool buttonsHidden = false, progressHidden = false;
     CModalDriver driver(std::vector<Step>{

@@ -1,5 +1,7 @@
 #include "archive/ArchiveSession.h"
+#include "archive/FileByteSource.h"
 #include "archive/InstallerArchive.h"
+#include "archive/MemoryByteSource.h"
 #include "platform/Paths.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/ScopedFileOpHook.h"
@@ -56,19 +58,19 @@ std::string TextOfSize(size_t nSize)
     return text;
 }
 
+// The reader over an archive kept in memory: crafted and damaged archives
+// cost no file; what is extracted is written to real folders.
 class ArchiveTest : public testing::Test
 {
 protected:
-    // Writes the bytes as the archive file and points the reader at it.
-    CString UseArchive(const std::string& bytes, const char* pszName = "archive.bin")
-    {
-        const CString strPath = m_dir / pszName;
-        WriteBytes(strPath, bytes);
-        m_archive->SetArchivePath(strPath);
-        return strPath;
-    }
+    // The bytes become the reader's archive.
+    void UseArchive(const std::string& bytes) { m_files.Put(m_strArchive, bytes); }
 
-    int Read(const std::string& bytes) { return m_archive->ReadDirectory(UseArchive(bytes)); }
+    int Read(const std::string& bytes)
+    {
+        UseArchive(bytes);
+        return m_archive->ReadDirectory(m_strArchive);
+    }
 
     std::string ReadOut(const char* pszName) { return ReadBytes(m_strOut + pszName); }
 
@@ -103,7 +105,9 @@ protected:
 
     CTempFolder m_dir;
     CString m_strOut = MakeFolder(m_dir / "out");
-    std::unique_ptr<CInstallerArchive> m_archive = std::make_unique<CInstallerArchive>();
+    CMemoryArchiveFiles m_files;
+    const CString m_strArchive = m_dir / "archive.bin";
+    std::unique_ptr<CInstallerArchive> m_archive = std::make_unique<CInstallerArchive>(m_strArchive, m_files.Opener());
     CEventLog m_log;
 };
 
@@ -111,15 +115,36 @@ protected:
 
 // ---------------------------------------------------------------- reading the directory
 
-TEST_F(ArchiveTest, PointsAtTheRunningExecutableUntilToldOtherwise)
+TEST(ArchiveFileTest, IsTheRunningExecutableUnlessMadeForAnother)
 {
-    CInstallerArchive& archive = *m_archive;
+    auto pArchive = std::make_unique<CInstallerArchive>();
+    CInstallerArchive& archive = *pArchive;
     char szModule[MAX_PATH];
     ::GetModuleFileNameA(nullptr, szModule, MAX_PATH);
     EXPECT_EQ(archive.GetArchivePath(), szModule);
     EXPECT_EQ(archive.GetEntryCount(), 0);
     EXPECT_EQ(archive.GetEntry(0).GetName(), "");
     EXPECT_EQ(archive.GetEntry(2999).GetName(), "");
+
+    CTempFolder dir;
+    CArchiveImage image;
+    image.Add("a.txt", "from the file");
+    WriteBytes(dir / "other.exe", image.Bytes());
+    auto pOther = std::make_unique<CInstallerArchive>(dir / "other.exe");
+    EXPECT_EQ(pOther->GetArchivePath(), dir / "other.exe");
+    EXPECT_EQ(pOther->ExtractMatching(dir.Path(), "a.txt", nullptr, 0), ARC_OK);
+    EXPECT_EQ(ReadBytes(dir / "a.txt"), "from the file");
+}
+
+TEST(ArchiveFileTest, AMissingFileCannotBeOpened)
+{
+    CTempFolder dir;
+    auto pArchive = std::make_unique<CInstallerArchive>(dir / "missing.exe");
+    EXPECT_EQ(pArchive->ReadDirectory(dir / "missing.exe"), ARC_OPEN_ERROR);
+    EXPECT_EQ(pArchive->GetEntryCount(), 0);
+    EXPECT_EQ(pArchive->ExtractMatching(dir.Path(), "", nullptr, 0), ARC_OPEN_ERROR);
+    EXPECT_EQ(pArchive->GetFailedFile(), dir / "missing.exe");
+    EXPECT_EQ(pArchive->GetFailureCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(ArchiveTest, LoadsEveryRecordAsWritten)
@@ -293,12 +318,6 @@ TEST_F(ArchiveTest, FilesTooShortForATrailer)
     }
 }
 
-TEST_F(ArchiveTest, MissingFileCannotBeOpened)
-{
-    EXPECT_EQ(m_archive->ReadDirectory(m_dir / "missing.exe"), ARC_OPEN_ERROR);
-    EXPECT_EQ(m_archive->GetEntryCount(), 0);
-}
-
 TEST_F(ArchiveTest, ResetKeepsOnlyWhereTheStreamsLie)
 {
     CArchiveImage image;
@@ -315,22 +334,55 @@ TEST_F(ArchiveTest, ResetKeepsOnlyWhereTheStreamsLie)
     EXPECT_EQ(entry.GetDataOffset(), image[1].offset);
 }
 
+// ---------------------------------------------------------------- byte sources
+
+TEST(ByteSourceTest, FileAndMemoryGiveTheSameBytesAtAnyOffset)
+{
+    const std::string bytes = NoisyBytes(200000, 5);
+    CTempFolder dir;
+    WriteBytes(dir / "source.bin", bytes);
+    DWORD dwError = ERROR_GEN_FAILURE;
+    const std::unique_ptr<CByteSource> pFile = CFileByteSource::Open(dir / "source.bin", dwError);
+    ASSERT_TRUE(pFile);
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_SUCCESS));
+    CMemoryByteSource memory(bytes.data(), bytes.size());
+
+    // In this order: on from where the last read ended, back, and over the end.
+    const struct {
+        ULONGLONG offset;
+        UINT count;
+    } reads[] = {
+        {0, 65536}, {65536, 65536}, {131072, 65536}, {100, 10}, {110, 5000}, {199990, 100}, {200000, 10},
+        {250000, 10}, {5, 1}, {6, 0},
+    };
+    for (CByteSource* pSource : {pFile.get(), static_cast<CByteSource*>(&memory)}) {
+        SCOPED_TRACE(pSource == &memory ? "memory" : "file");
+        EXPECT_EQ(pSource->GetSize(), bytes.size());
+        for (const auto& r : reads) {
+            SCOPED_TRACE(testing::Message() << r.count << " at " << r.offset);
+            std::string got(r.count, '\0');
+            const UINT n = pSource->ReadAt(r.offset, &got[0], r.count);
+            const std::string expected = r.offset < bytes.size() ? bytes.substr(r.offset, r.count) : "";
+            ASSERT_EQ(n, expected.size());
+            EXPECT_TRUE(got.substr(0, n) == expected);
+        }
+    }
+}
+
+TEST(ByteSourceTest, AFileThatWillNotOpenGivesTheSystemsCode)
+{
+    CTempFolder dir;
+    DWORD dwError = ERROR_SUCCESS;
+    EXPECT_FALSE(CFileByteSource::Open(dir / "missing.bin", dwError));
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 // ---------------------------------------------------------------- helpers
 
 TEST(ArchivePercentTest, MeasuresConsumedInputAgainstTheStreamSize)
 {
-    class CProbe : public CInstallerArchive
-    {
-    public:
-        UINT Percent(uLong nConsumed, UINT32 nSize)
-        {
-            m_zstream.total_in = nConsumed;
-            m_nCurrentCompressedSize = nSize;
-            return GetPercentDone();
-        }
-    };
     const struct {
-        uLong consumed;
+        UINT32 consumed;
         UINT32 size;
         UINT percent;
     } cases[] = {
@@ -345,10 +397,9 @@ TEST(ArchivePercentTest, MeasuresConsumedInputAgainstTheStreamSize)
         {10000100, 10000199, 100},
         {3999999999u, 4000000000u, 99},
     };
-    auto probe = std::make_unique<CProbe>();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.consumed << " of " << c.size);
-        EXPECT_EQ(probe->Percent(c.consumed, c.size), c.percent);
+        EXPECT_EQ(CEntryInflater::PercentOf(c.consumed, c.size), c.percent);
     }
 }
 
@@ -418,8 +469,8 @@ TEST_F(ArchiveTest, ExtractsMatchingEntriesLastFirst)
 
 TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
 {
-    const CString strArchive = UseArchive(PackerArchive(ShippedShapeFiles(), "MZ host"));
-    const CString strElsewhere = m_dir / "gone.bin";
+    const std::string archive = PackerArchive(ShippedShapeFiles(), "MZ host");
+    UseArchive(archive);
     // The calls of a switch, each answered from the file as it was read at the session's start.
     const auto extractAll = [&](const CString& strDest) {
         std::vector<BYTE> bytes;
@@ -436,6 +487,7 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
 
     const CString strWithout = MakeFolder(m_dir / "without");
     EXPECT_EQ(extractAll(strWithout), expected);
+    EXPECT_EQ(m_files.GetOpenCount(), 8) << "each call reads the directory, then opens the archive again";
     const std::vector<std::string> eventsWithout = m_log.FileEvents();
     m_log.events.clear();
 
@@ -444,9 +496,10 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
         CArchiveSession session(*m_archive);
         EXPECT_EQ(session.GetResult(), ARC_OK);
         EXPECT_TRUE(m_archive->InSession());
-        // Pointed elsewhere, the calls still use the directory and the file of the session.
-        m_archive->SetArchivePath(strElsewhere);
+        // With the file gone, the calls still use the directory and the bytes of the session.
+        m_files.Remove(m_strArchive);
         EXPECT_EQ(extractAll(strWith), expected);
+        EXPECT_EQ(m_files.GetOpenCount(), 8 + 2) << "the session read the directory and opened the archive once";
     }
     EXPECT_FALSE(m_archive->InSession());
     EXPECT_EQ(m_log.FileEvents(), eventsWithout);
@@ -463,7 +516,7 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
         EXPECT_FALSE(m_archive->InSession());
         EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", nullptr, 0), ARC_OPEN_ERROR);
     }
-    m_archive->SetArchivePath(strArchive);
+    UseArchive(archive);
     EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "VCRainError.txt", nullptr, 0), ARC_OK);
 }
 
@@ -571,20 +624,20 @@ TEST_F(ArchiveTest, DirectoryFailuresStopBeforeAnythingIsWritten)
     CArchiveImage noEntries;
     const struct {
         const char* what;
-        const char* file;
+        bool bThere;
         std::string bytes;
         int result;
     } cases[] = {
-        {"missing archive", nullptr, "", ARC_OPEN_ERROR},
-        {"no trailer", "no-trailer.bin", noTrailer.Bytes(), ARC_BAD_TRAILER},
-        {"no entries", "no-entries.bin", noEntries.Bytes(), ARC_NO_ENTRIES},
+        {"missing archive", false, "", ARC_OPEN_ERROR},
+        {"no trailer", true, noTrailer.Bytes(), ARC_BAD_TRAILER},
+        {"no entries", true, noEntries.Bytes(), ARC_NO_ENTRIES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file)
-            UseArchive(c.bytes, c.file);
+        if (c.bThere)
+            UseArchive(c.bytes);
         else
-            m_archive->SetArchivePath(m_dir / "missing.exe");
+            m_files.Remove(m_strArchive);
         CEventLog log;
         EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", &CEventLog::Callback, log.UserData()), c.result);
         EXPECT_TRUE(log.events.empty());
@@ -695,7 +748,7 @@ TEST_F(ArchiveTest, ProgressRisesBelowHundredForALargeEntryOnly)
     // One step per buffer of input or output (64 KB): noise of 350000 bytes
     // takes at least five, and the last one comes at most one buffer of
     // input before the stream's end.
-    const size_t nBuffer = CInstallerArchive::BUFFER_SIZE;
+    const size_t nBuffer = CEntryInflater::BUFFER_SIZE;
     EXPECT_GE(percents.size(), large.size() / nBuffer);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GE(percents.front(), 0);
@@ -741,17 +794,16 @@ TEST(ArchivePayloadTest, PackedPayloadInflatesToItsFiles)
     EXPECT_EQ(files[0].second.size(), 349594u);
     EXPECT_EQ(files[64].second.size(), 154u);
 
-    CTempFolder dir;
-    WriteBytes(dir / "packed.exe", PackerArchive(files, NoisyBytes(40000, 3)));
-    auto archive = std::make_unique<CInstallerArchive>();
-    archive->SetArchivePath(dir / "packed.exe");
+    CMemoryArchiveFiles memory;
+    memory.Put("packed.exe", PackerArchive(files, NoisyBytes(40000, 3)));
+    auto archive = std::make_unique<CInstallerArchive>("packed.exe", memory.Opener());
     ExpectExtractsThePayload(*archive);
 }
 
 TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
 {
     ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << DRZ_VARNELIX_EXE << " is built before this test runs";
-    auto archive = std::make_unique<CInstallerArchive>();
+    auto archive = std::make_unique<CInstallerArchive>(DRZ_VARNELIX_EXE);
     ASSERT_EQ(archive->ReadDirectory(DRZ_VARNELIX_EXE), ARC_OK);
     ASSERT_EQ(archive->GetEntryCount(), 65);
     EXPECT_EQ(archive->GetEntry(0).GetName(), "DX9VCRainMoving0000.bmp");
@@ -769,7 +821,6 @@ TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
             EXPECT_EQ(previous.GetDataOffset() + previous.GetCompressedSize(), entry.GetDataOffset());
         }
     }
-    archive->SetArchivePath(DRZ_VARNELIX_EXE);
     ExpectExtractsThePayload(*archive);
 }
 
@@ -817,7 +868,7 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
 TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
 {
     // Four writes of the extraction's 64 KB steps.
-    const std::string large = NoisyBytes(4 * CInstallerArchive::BUFFER_SIZE - 1000, 4);
+    const std::string large = NoisyBytes(4 * CEntryInflater::BUFFER_SIZE - 1000, 4);
     std::string damaged = Deflated(large);
     damaged.back() ^= 0x01; // the Adler-32
     CArchiveImage image;
@@ -887,7 +938,7 @@ TEST_F(ArchiveTest, ExtractNamedTakesTheExactNameOnly)
         EXPECT_TRUE(none.events.empty());
     }
     EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"VCRainMoving0003.bmp"});
-    m_archive->SetArchivePath(m_dir / "missing.exe");
+    m_files.Remove(m_strArchive);
     EXPECT_EQ(m_archive->ExtractNamed(m_strOut, "VCRainMoving0003.bmp", nullptr, 0), ARC_OPEN_ERROR);
 }
 

@@ -262,10 +262,12 @@ int CountFiles(const CString& strFolder)
 class CCopyChecker
 {
 public:
-    CCopyChecker(const CString& strScratch, SStats& stats) : m_strScratch(strScratch), m_stats(stats)
+    // Checks the copies written one after the other to strCopy.
+    CCopyChecker(const CString& strScratch, const CString& strCopy, SStats& stats)
+        : m_strScratch(strScratch), m_stats(stats)
     {
         CGuardedHeap guard(CGuardedHeap::GUARD_AFTER);
-        m_pArchive.reset(new CInstallerArchive);
+        m_pArchive.reset(new CInstallerArchive(strCopy));
     }
 
     // The reader's result; a file error or a disagreement is a failure.
@@ -299,14 +301,13 @@ public:
     {
         const int nResult = Read(strPath, context);
         if (nResult == ARC_OK)
-            ExtractSome(strPath, damage, random, nMaxDamaged, context);
+            ExtractSome(damage, random, nMaxDamaged, context);
         return nResult;
     }
 
     // After a Read that loaded the directory: extracts up to nMaxDamaged
     // damaged entries and one untouched entry.
-    void ExtractSome(const CString& strPath, const SDamage& damage, CRandom& random, size_t nMaxDamaged,
-                     const std::string& context)
+    void ExtractSome(const SDamage& damage, CRandom& random, size_t nMaxDamaged, const std::string& context)
     {
         std::vector<int> damaged, intact;
         for (int i = 0; i < m_pArchive->GetEntryCount(); ++i)
@@ -319,15 +320,13 @@ public:
         }
         if (!intact.empty())
             patterns.push_back(m_pArchive->GetEntry(intact[random.Below(intact.size())]).GetName());
-        Extract(strPath, patterns, damage, context);
+        Extract(patterns, damage, context);
     }
 
-    void Extract(const CString& strPath, const std::vector<CString>& patterns, const SDamage& damage,
-                 const std::string& context)
+    void Extract(const std::vector<CString>& patterns, const SDamage& damage, const std::string& context)
     {
         const CString strDest = m_strScratch + "out";
         ::CreateDirectoryA(strDest, nullptr);
-        m_pArchive->SetArchivePath(strPath);
         m_pDamage = &damage;
         m_context = context;
         std::set<std::string> doneFiles;
@@ -466,7 +465,7 @@ TEST(CutProgramTest, EveryCutWithinTheLastFourKilobytes)
     CWorkingCopy copy(scratch / "cut.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(4096);
 
     // Shortest last: each cut only takes bytes away from the one before.
@@ -504,7 +503,7 @@ TEST(CutProgramTest, EveryCutWithinTheLastFourKilobytes)
         nLoaded += nResult == ARC_OK;
         // Every 8th length also gets extractions.
         if (nResult == ARC_OK && (im.directoryStart - nLength) % 8 == 1)
-            checker.ExtractSome(copy.Path(), damage, random, 2, context.str());
+            checker.ExtractSome(damage, random, 2, context.str());
     }
     EXPECT_GT(nLoaded, 0) << "no cut left every stream inside the file";
     EXPECT_GT(stats.nDamagedFailed, 0);
@@ -520,7 +519,7 @@ TEST(CutProgramTest, TwoHundredCutsAcrossTheArchive)
     CWorkingCopy copy(scratch / "cut.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(200);
 
     const std::string trailer = im.bytes.substr(im.countPos);
@@ -569,7 +568,7 @@ TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
     CWorkingCopy copy(scratch / "damaged.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(20240611);
 
     for (int nCopy = 0; nCopy < 500 && !HasFatalFailure(); ++nCopy) {
@@ -950,8 +949,7 @@ int RunSwitchChild(int argc, char** argv)
     const bool bListOps = std::strcmp(argv[6], "-") != 0;
     if (bListOps)
         s_pOps = &ops;
-    CInstallerArchive archive;
-    archive.SetArchivePath(argv[3]);
+    CInstallerArchive archive(argv[3]);
     CQuietObserver observer;
     CTextureSwitcher switcher(archive, argv[2], observer);
     bool bDx9 = false, bDx10 = false;
@@ -1075,8 +1073,7 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
 // the 32 DX 9 textures and nothing else.
 void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
-    CInstallerArchive archive;
-    archive.SetArchivePath(DRZ_VARNELIX_EXE);
+    CInstallerArchive archive(DRZ_VARNELIX_EXE);
     CQuietObserver observer;
     const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder, observer);

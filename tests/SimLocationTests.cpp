@@ -525,8 +525,8 @@ TEST(FoundFolderTextTest, AFolderOutsideTheCodePageShowsWholeAndFitsItsText)
     const CString strFolder = dir / "Игры\\Microsoft Flight Simulator X 微软模拟飞行";
     CreateFolder(dir / "Игры");
     CSimFolder::CreateAt(strFolder);
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, strFolder + "\\", DRZ_VARNELIX_EXE);
+    CSwitcherDlg dlg(DRZ_VARNELIX_EXE);
+    PrepareDialog(dlg, strFolder + "\\");
     // The text the program shows: its own item name is measured.
     dlg.m_strItemName = CSwitcherDlg::kItemName;
     CString shown;

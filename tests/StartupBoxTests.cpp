@@ -36,8 +36,9 @@ TEST(StartupBoxTest, ABoxRaisedWhileTheMainDialogOpensStaysAfterTheSplashHasGone
     ASSERT_TRUE(::CreateDirectoryA(sim.Log(), nullptr));
     WriteBytes(sim.Texture("VCRainMoving0000.bmp.drz-part"), "unfinished");
 
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), DRZ_VARNELIX_EXE);
+    CSwitcherDlg dlg(DRZ_VARNELIX_EXE);
+
+    PrepareDialog(dlg, sim.Root());
     // As start-up has it: the dialog is the main window while it runs.
     CWinApp* app = AfxGetApp();
     CWnd* pOldMain = app->m_pMainWnd;

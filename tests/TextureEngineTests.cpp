@@ -84,9 +84,8 @@ class CEngine
 {
 public:
     explicit CEngine(const CSimFolder& sim, const CString& strArchive = PayloadArchive())
-        : m_sim(sim), m_switcher(m_archive, sim.TextureFolder(), observer)
+        : m_sim(sim), m_archive(strArchive), m_switcher(m_archive, sim.TextureFolder(), observer)
     {
-        m_archive.SetArchivePath(strArchive);
     }
     CTextureSwitcher& Switcher() { return m_switcher; }
     int Repair()

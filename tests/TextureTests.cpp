@@ -2,6 +2,7 @@
 #include "platform/SystemErrorText.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/ArchiveRedirect.h"
 #include "tests/ScopedFileOpHook.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
@@ -172,8 +173,8 @@ TEST(ErrorLogTest, StartWritesTitleAndHeaderOnceWithOneBackslashBeforeTheName)
     for (bool bTrailing : {true, false}) {
         CSimFolder sim;
         const CString stored = bTrailing ? sim.Root() : sim.Root().Left(sim.Root().GetLength() - 1);
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, stored, PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, stored);
         const std::string dateBefore = EnglishToday();
         WithReadyDialog(dlg, [&]() {
             EXPECT_EQ(dlg.LogFilePath(), sim.Root() + "VCRainError.txt");
@@ -277,8 +278,8 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     // The test moves the dialog's clock itself: the pump throttle sees exactly these times.
     DWORD dwNow = 100000;
     dlg.SetClock([&dwNow]() { return dwNow; });
@@ -384,8 +385,8 @@ TEST(ScanTest, TheSizesOfAll32TexturesDecideTheOutcome)
         {kDx10Size, "VCRainStopped0009", 200, kMixed},
         {kDx10Size, "VCRainStopped0009", 1, kDx10},
     };
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     sim.FillDx10();
 
     WithReadyDialog(dlg, [&]() {
@@ -429,8 +430,8 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
         CSimFolder sim;
         sim.FillDx9();
         ::DeleteFileA(sim.Texture(c.missing));
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         int step = 0;
         size_t boxesAfterScan = 0;
@@ -487,8 +488,9 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const CString appName = AfxGetApp()->m_pszAppName;
 
     // Action taken when the status line announces an entry.
@@ -565,10 +567,10 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         {"the archive cannot be opened", "VCRainStopped0003",
          [&]() {
              WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
-             dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+             archive.PointAt(sim.Parent() + "no-archive.exe");
          },
-         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, false,
-         "Could not unpack DX9VCRainStopped0003.bmp\r\n" + cause(ERROR_FILE_NOT_FOUND, sim.Parent() + "no-archive.exe"),
+         [&]() { archive.Undo(); }, false, false,
+         "Could not unpack DX9VCRainStopped0003.bmp\r\n" + cause(ERROR_FILE_NOT_FOUND, PayloadArchive()),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
              EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
@@ -586,8 +588,8 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
              EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
          }},
         {"a file error inside the extraction", "VCRainStopped0005",
-         [&]() { dlg.GetArchive().SetArchivePath(pipe.Path()); },
-         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, true,
+         [&]() { archive.PointAt(pipe.Path()); },
+         [&]() { archive.Undo(); }, false, true,
          FileErrorText(pipe.Path(), unspecified.c_str()),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
@@ -677,8 +679,8 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
     sim.FillDx10();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "from DX 10" : "again on DX 9");
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
@@ -722,8 +724,8 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
         CSimFolder sim;
         sim.FillDx10();
         ::DeleteFileA(sim.Texture(c.missing));
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
@@ -756,8 +758,8 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     CBoxCloser closer;
     std::vector<std::string> installing;
     CStatusWatch watch([&](const std::string& text) {
@@ -797,13 +799,14 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CBoxCloser closer;
     EXPECT_EQ(RunReadyDialog(dlg,
                              [&]() {
-                                 dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+                                 archive.PointAt(sim.Parent() + "no-archive.exe");
                                  Click(dlg, IDC_DX10);
                              }),
               IDOK);
@@ -819,8 +822,9 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CPipeArchive pipe;
     CBoxCloser closer;
@@ -831,7 +835,7 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     };
     EXPECT_EQ(RunReadyDialog(dlg,
                              [&]() {
-                                 dlg.GetArchive().SetArchivePath(pipe.Path());
+                                 archive.PointAt(pipe.Path());
                                  Click(dlg, IDC_DX10);
                              }),
               IDOK)
@@ -860,8 +864,8 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
     WriteBytes(sim.Texture("VCRainMoving0002.bak"), PayloadBytes("VCRainMoving0002.bmp"));
     WriteBytes(sim.Texture("VCRainStopped0010.bak"), PayloadBytes("VCRainStopped0010.bmp"));
     WriteBytes(sim.Texture("DX9VCRainMoving0002.bmp.drz-part"), "part");
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     const std::string date = EnglishToday();
     std::map<std::string, std::string> files;
     CString verdict;
@@ -902,8 +906,8 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
     CBoxCloser closer;
     bool bRunningAtBox = true;
@@ -938,8 +942,8 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
     CBoxCloser closer;
     INT_PTR nResult = 0;

@@ -447,7 +447,8 @@ TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
     EXPECT_EQ(introAtWelcome, "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
                               "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
                               "you wish.");
-    EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your " + kTestItemName);
+    EXPECT_EQ(installIntro,
+              "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your " + kTestItemName);
     EXPECT_EQ(instructions, CString("Press \"DX 10\" to install the original FS X ") + kTestItemName +
                                 " textures or \"DX 9\" to install the DX 9 set.");
     EXPECT_EQ(verdict, "Current VC Rain files are DX 10");

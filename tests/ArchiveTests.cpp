@@ -1,6 +1,7 @@
 #include "archive/ArchiveSession.h"
 #include "archive/FileByteSource.h"
 #include "archive/InstallerArchive.h"
+#include "archive/MemoryByteSink.h"
 #include "archive/MemoryByteSource.h"
 #include "platform/Paths.h"
 #include "tests/ArchiveFixture.h"
@@ -375,6 +376,45 @@ TEST(ByteSourceTest, AFileThatWillNotOpenGivesTheSystemsCode)
     DWORD dwError = ERROR_SUCCESS;
     EXPECT_FALSE(CFileByteSource::Open(dir / "missing.bin", dwError));
     EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(EntryInflaterTest, ReadsEachBlockOfTheStreamOnceInOrderAndHandsEveryByteOnOnce)
+{
+    // Records the reads of a source in memory.
+    class CCountingSource : public CMemoryByteSource
+    {
+    public:
+        using CMemoryByteSource::CMemoryByteSource;
+        UINT ReadAt(ULONGLONG nOffset, void* pBuffer, UINT nCount) override
+        {
+            reads.push_back({nOffset, nCount});
+            return CMemoryByteSource::ReadAt(nOffset, pBuffer, nCount);
+        }
+        std::vector<std::pair<ULONGLONG, UINT>> reads;
+    };
+    const std::string large = NoisyBytes(300000, 11);
+    CArchiveImage image;
+    image.Add("small.txt", "small");
+    image.Add("large.bin", large);
+    const std::string bytes = image.Bytes();
+    CCountingSource source(bytes.data(), bytes.size());
+    auto pDirectory = std::make_unique<CArchiveDirectory>();
+    ASSERT_EQ(pDirectory->Read(source), ARC_OK);
+    const CArchiveEntry& entry = pDirectory->GetEntry(1);
+
+    source.reads.clear();
+    std::vector<BYTE> out;
+    CMemoryByteSink sink(out);
+    auto pInflater = std::make_unique<CEntryInflater>();
+    EXPECT_TRUE(pInflater->IsComplete(pInflater->Inflate(source, entry, &sink, nullptr, 0), entry));
+    EXPECT_TRUE(std::string(out.begin(), out.end()) == large);
+    const size_t nBlock = CEntryInflater::BUFFER_SIZE;
+    const size_t nBlocks = (entry.GetCompressedSize() + nBlock - 1) / nBlock;
+    ASSERT_EQ(source.reads.size(), nBlocks) << "one read per block of the stream";
+    for (size_t i = 0; i < nBlocks; ++i) {
+        EXPECT_EQ(source.reads[i].first, entry.GetDataOffset() + i * nBlock) << i;
+        EXPECT_EQ(source.reads[i].second, nBlock) << i;
+    }
 }
 
 // ---------------------------------------------------------------- helpers

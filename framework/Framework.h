@@ -13,6 +13,7 @@
 #include "framework/File.h"
 #include "framework/FileException.h"
 #include "framework/FileFind.h"
+#include "framework/FolderEnumerator.h"
 #include "framework/FrameworkHook.h"
 #include "framework/PaintDC.h"
 #include "framework/Pen.h"

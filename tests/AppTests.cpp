@@ -1,6 +1,7 @@
 // Start-up and the main dialog, in-process.
 #include "app/SwitcherApp.h"
 #include "textures/TexturePaths.h"
+#include "tests/ArchiveRedirect.h"
 #include "tests/PostedTicksDlg.h"
 #include "tests/SimFolder.h"
 #include "tests/SimRegistry.h"
@@ -363,7 +364,7 @@ protected:
     void SetUp() override
     {
         m_sim.FillDx10();
-        PrepareDialog(m_dlg, m_sim.Root(), DRZ_VARNELIX_EXE);
+        PrepareDialog(m_dlg, m_sim.Root());
     }
 
     CString Text(int nID) const { return WindowText(::GetDlgItem(m_dlg.m_hWnd, nID)); }
@@ -405,7 +406,8 @@ protected:
     CSimFolder m_sim;
     // Without its trailing backslash.
     const CString m_strSim = m_sim.Path();
-    CPostedTicksDlg m_dlg;
+    CArchiveRedirect m_archive;
+    CPostedTicksDlg m_dlg{DRZ_VARNELIX_EXE, m_archive.Opener()};
 };
 
 } // namespace
@@ -445,9 +447,10 @@ TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
     EXPECT_EQ(introAtWelcome, "Welcome to the Drizzlex utility for Flight Simulator X. This program is designed to "
                               "reformat your FS X VC rain textures to DX 9 format, and then back again to DX 10 as "
                               "you wish.");
-    EXPECT_EQ(installIntro, "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your RE Dovu Vovuzuri");
-    EXPECT_EQ(instructions, "Press \"DX 10\" to install the original FS X RE Dovu Vovuzuri textures or \"DX 9\" to "
-                            "install the DX 9 set.");
+    EXPECT_EQ(installIntro,
+              "Flight Simulator X was found at:\n" + m_strSim + "\\\nReady to format your " + kTestItemName);
+    EXPECT_EQ(instructions, CString("Press \"DX 10\" to install the original FS X ") + kTestItemName +
+                                " textures or \"DX 9\" to install the DX 9 set.");
     EXPECT_EQ(verdict, "Current VC Rain files are DX 10");
     // One program icon: big, small and the one dragged while minimised.
     EXPECT_NE(dragIcon, 0);
@@ -466,7 +469,7 @@ TEST_F(MainDialogTest, TicksWalkFromPlaceholdersToWelcomeToScan)
 TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchTexts)
 {
     // An archive that cannot be opened: the switch fails at once and reports.
-    m_dlg.GetArchive().SetArchivePath(m_sim.Scratch("missing.exe"));
+    m_archive.PointAt(m_sim.Scratch("missing.exe"));
     CString boxText, intro, installIntro, instructions;
     bool buttonsHidden = false;
     CModalDriver driver(std::vector<Step>{
@@ -478,7 +481,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
             return true;
         }},
         {"answer the result box", [&]() {
-            HWND box = FindThreadDialog(kTestItemName);
+            HWND box = FindThreadDialog(CSwitcherDlg::kItemName);
             if (!box)
                 return false;
             boxText = MessageBoxText(box);
@@ -496,7 +499,7 @@ TEST_F(MainDialogTest, ClickBeforeTheFirstTickSkipsWelcomeAndScanAndShowsSwitchT
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(boxText, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(intro, "");
-    EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
+    EXPECT_EQ(installIntro, CString("Installation of the ") + kTestItemName + " is in process.");
     EXPECT_EQ(instructions, "");
     EXPECT_TRUE(buttonsHidden);
     EXPECT_EQ(FileSizeOf(m_strSim + "\\Texture\\VCRainMoving0000.bmp"), 154) << "nothing written";
@@ -506,7 +509,7 @@ TEST_F(MainDialogTest, DamagedArchiveLeavesOnlyTheFailureTexts)
 {
     CString damaged = m_sim.Scratch("damaged.exe");
     WriteBytes(damaged, std::string(5000, 'x'));
-    m_dlg.GetArchive().SetArchivePath(damaged);
+    m_archive.PointAt(damaged);
     CString boxText, installIntro, instructions, intro;
     bool buttonsHidden = false, progressHidden = false;
     CModalDriver driver(std::vector<Step>{
@@ -576,7 +579,7 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileASwitchRuns)
         return true;
     }});
     steps.push_back({"answer the result box", [&]() {
-        HWND box = FindThreadDialog(kTestItemName);
+        HWND box = FindThreadDialog(CSwitcherDlg::kItemName);
         if (!box)
             return false;
         boxText = MessageBoxText(box);

@@ -2,6 +2,7 @@
 #include "archive/ArchiveCodes.h"
 #include "archive/ArchiveEntry.h"
 #include "archive/ArchiveWriter.h"
+#include "archive/MemoryByteSource.h"
 #include <zlib.h>
 #include <stdexcept>
 
@@ -102,4 +103,30 @@ std::vector<std::string> CEventLog::FileEvents() const
             out.push_back("done:" + e.name);
     }
     return out;
+}
+
+void CMemoryArchiveFiles::Put(const CString& strPath, const std::string& bytes)
+{
+    auto pBytes = std::make_shared<const std::string>(bytes);
+    m_kept.push_back(pBytes);
+    m_files[strPath.GetString()] = pBytes;
+}
+
+void CMemoryArchiveFiles::Remove(const CString& strPath)
+{
+    m_files.erase(strPath.GetString());
+}
+
+ByteSourceOpener CMemoryArchiveFiles::Opener()
+{
+    return [this](const CString& strPath, DWORD& dwError) -> std::unique_ptr<CByteSource> {
+        ++m_nOpens;
+        const auto it = m_files.find(strPath.GetString());
+        if (it == m_files.end()) {
+            dwError = ERROR_FILE_NOT_FOUND;
+            return nullptr;
+        }
+        dwError = ERROR_SUCCESS;
+        return std::make_unique<CMemoryByteSource>(it->second->data(), it->second->size());
+    };
 }

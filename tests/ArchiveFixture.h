@@ -1,6 +1,9 @@
 #pragma once
+#include "archive/ByteSource.h"
 #include <windows.h>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,4 +73,28 @@ public:
     std::vector<Event> events;
     // "begin:name" / "done:name" in order, progress left out.
     std::vector<std::string> FileEvents() const;
+};
+
+// Archive files kept in memory for the reader, by path: a test puts crafted
+// or damaged bytes under a path or takes them away, and counts how often the
+// reader opened one. Bytes once put live as long as the store, so a source
+// still open on them (a session's) reads what it opened.
+class CMemoryArchiveFiles
+{
+public:
+    CMemoryArchiveFiles() = default;
+    CMemoryArchiveFiles(const CMemoryArchiveFiles&) = delete;
+    CMemoryArchiveFiles& operator=(const CMemoryArchiveFiles&) = delete;
+
+    void Put(const CString& strPath, const std::string& bytes);
+    // Opening the path then fails as for a missing file.
+    void Remove(const CString& strPath);
+    int GetOpenCount() const { return m_nOpens; }
+    // The reader's opener over this store; it lives no longer than the store.
+    ByteSourceOpener Opener();
+
+private:
+    std::map<std::string, std::shared_ptr<const std::string>> m_files;
+    std::vector<std::shared_ptr<const std::string>> m_kept;
+    int m_nOpens = 0;
 };

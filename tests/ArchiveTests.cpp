@@ -1,8 +1,11 @@
 #include "archive/ArchiveSession.h"
+#include "archive/FileByteSource.h"
 #include "archive/InstallerArchive.h"
-#include "platform/FileOpSeam.h"
+#include "archive/MemoryByteSink.h"
+#include "archive/MemoryByteSource.h"
 #include "platform/Paths.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -15,17 +18,9 @@ namespace {
 std::vector<std::string> ListFolder(const CString& strFolder)
 {
     std::vector<std::string> names;
-    const CString strPattern = AddBackslash(strFolder);
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(strPattern + "*", &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (::FindNextFileA(h, &data));
-    ::FindClose(h);
+    CFolderEnumerator files(AddBackslash(strFolder) + "*");
+    while (files.Next())
+        names.push_back(files.GetFileName().GetString());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -64,19 +59,19 @@ std::string TextOfSize(size_t nSize)
     return text;
 }
 
+// The reader over an archive kept in memory: crafted and damaged archives
+// cost no file; what is extracted is written to real folders.
 class ArchiveTest : public testing::Test
 {
 protected:
-    // Writes the bytes as the archive file and points the reader at it.
-    CString UseArchive(const std::string& bytes, const char* pszName = "archive.bin")
-    {
-        const CString strPath = m_dir / pszName;
-        WriteBytes(strPath, bytes);
-        m_archive->SetArchivePath(strPath);
-        return strPath;
-    }
+    // The bytes become the reader's archive.
+    void UseArchive(const std::string& bytes) { m_files.Put(m_strArchive, bytes); }
 
-    int Read(const std::string& bytes) { return m_archive->ReadDirectory(UseArchive(bytes)); }
+    int Read(const std::string& bytes)
+    {
+        UseArchive(bytes);
+        return m_archive->ReadDirectory(m_strArchive);
+    }
 
     std::string ReadOut(const char* pszName) { return ReadBytes(m_strOut + pszName); }
 
@@ -111,7 +106,9 @@ protected:
 
     CTempFolder m_dir;
     CString m_strOut = MakeFolder(m_dir / "out");
-    std::unique_ptr<CInstallerArchive> m_archive = std::make_unique<CInstallerArchive>();
+    CMemoryArchiveFiles m_files;
+    const CString m_strArchive = m_dir / "archive.bin";
+    std::unique_ptr<CInstallerArchive> m_archive = std::make_unique<CInstallerArchive>(m_strArchive, m_files.Opener());
     CEventLog m_log;
 };
 
@@ -119,15 +116,36 @@ protected:
 
 // ---------------------------------------------------------------- reading the directory
 
-TEST_F(ArchiveTest, PointsAtTheRunningExecutableUntilToldOtherwise)
+TEST(ArchiveFileTest, IsTheRunningExecutableUnlessMadeForAnother)
 {
-    CInstallerArchive& archive = *m_archive;
+    auto pArchive = std::make_unique<CInstallerArchive>();
+    CInstallerArchive& archive = *pArchive;
     char szModule[MAX_PATH];
     ::GetModuleFileNameA(nullptr, szModule, MAX_PATH);
     EXPECT_EQ(archive.GetArchivePath(), szModule);
     EXPECT_EQ(archive.GetEntryCount(), 0);
     EXPECT_EQ(archive.GetEntry(0).GetName(), "");
     EXPECT_EQ(archive.GetEntry(2999).GetName(), "");
+
+    CTempFolder dir;
+    CArchiveImage image;
+    image.Add("a.txt", "from the file");
+    WriteBytes(dir / "other.exe", image.Bytes());
+    auto pOther = std::make_unique<CInstallerArchive>(dir / "other.exe");
+    EXPECT_EQ(pOther->GetArchivePath(), dir / "other.exe");
+    EXPECT_EQ(pOther->ExtractMatching(dir.Path(), "a.txt", nullptr, 0), ARC_OK);
+    EXPECT_EQ(ReadBytes(dir / "a.txt"), "from the file");
+}
+
+TEST(ArchiveFileTest, AMissingFileCannotBeOpened)
+{
+    CTempFolder dir;
+    auto pArchive = std::make_unique<CInstallerArchive>(dir / "missing.exe");
+    EXPECT_EQ(pArchive->ReadDirectory(dir / "missing.exe"), ARC_OPEN_ERROR);
+    EXPECT_EQ(pArchive->GetEntryCount(), 0);
+    EXPECT_EQ(pArchive->ExtractMatching(dir.Path(), "", nullptr, 0), ARC_OPEN_ERROR);
+    EXPECT_EQ(pArchive->GetFailedFile(), dir / "missing.exe");
+    EXPECT_EQ(pArchive->GetFailureCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(ArchiveTest, LoadsEveryRecordAsWritten)
@@ -301,12 +319,6 @@ TEST_F(ArchiveTest, FilesTooShortForATrailer)
     }
 }
 
-TEST_F(ArchiveTest, MissingFileCannotBeOpened)
-{
-    EXPECT_EQ(m_archive->ReadDirectory(m_dir / "missing.exe"), ARC_OPEN_ERROR);
-    EXPECT_EQ(m_archive->GetEntryCount(), 0);
-}
-
 TEST_F(ArchiveTest, ResetKeepsOnlyWhereTheStreamsLie)
 {
     CArchiveImage image;
@@ -323,22 +335,94 @@ TEST_F(ArchiveTest, ResetKeepsOnlyWhereTheStreamsLie)
     EXPECT_EQ(entry.GetDataOffset(), image[1].offset);
 }
 
+// ---------------------------------------------------------------- byte sources
+
+TEST(ByteSourceTest, FileAndMemoryGiveTheSameBytesAtAnyOffset)
+{
+    const std::string bytes = NoisyBytes(200000, 5);
+    CTempFolder dir;
+    WriteBytes(dir / "source.bin", bytes);
+    DWORD dwError = ERROR_GEN_FAILURE;
+    const std::unique_ptr<CByteSource> pFile = CFileByteSource::Open(dir / "source.bin", dwError);
+    ASSERT_TRUE(pFile);
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_SUCCESS));
+    CMemoryByteSource memory(bytes.data(), bytes.size());
+
+    // In this order: on from where the last read ended, back, and over the end.
+    const struct {
+        ULONGLONG offset;
+        UINT count;
+    } reads[] = {
+        {0, 65536}, {65536, 65536}, {131072, 65536}, {100, 10}, {110, 5000}, {199990, 100}, {200000, 10},
+        {250000, 10}, {5, 1}, {6, 0},
+    };
+    for (CByteSource* pSource : {pFile.get(), static_cast<CByteSource*>(&memory)}) {
+        SCOPED_TRACE(pSource == &memory ? "memory" : "file");
+        EXPECT_EQ(pSource->GetSize(), bytes.size());
+        for (const auto& r : reads) {
+            SCOPED_TRACE(testing::Message() << r.count << " at " << r.offset);
+            std::string got(r.count, '\0');
+            const UINT n = pSource->ReadAt(r.offset, &got[0], r.count);
+            const std::string expected = r.offset < bytes.size() ? bytes.substr(r.offset, r.count) : "";
+            ASSERT_EQ(n, expected.size());
+            EXPECT_TRUE(got.substr(0, n) == expected);
+        }
+    }
+}
+
+TEST(ByteSourceTest, AFileThatWillNotOpenGivesTheSystemsCode)
+{
+    CTempFolder dir;
+    DWORD dwError = ERROR_SUCCESS;
+    EXPECT_FALSE(CFileByteSource::Open(dir / "missing.bin", dwError));
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(EntryInflaterTest, ReadsEachBlockOfTheStreamOnceInOrderAndHandsEveryByteOnOnce)
+{
+    // Records the reads of a source in memory.
+    class CCountingSource : public CMemoryByteSource
+    {
+    public:
+        using CMemoryByteSource::CMemoryByteSource;
+        UINT ReadAt(ULONGLONG nOffset, void* pBuffer, UINT nCount) override
+        {
+            reads.push_back({nOffset, nCount});
+            return CMemoryByteSource::ReadAt(nOffset, pBuffer, nCount);
+        }
+        std::vector<std::pair<ULONGLONG, UINT>> reads;
+    };
+    const std::string large = NoisyBytes(300000, 11);
+    CArchiveImage image;
+    image.Add("small.txt", "small");
+    image.Add("large.bin", large);
+    const std::string bytes = image.Bytes();
+    CCountingSource source(bytes.data(), bytes.size());
+    auto pDirectory = std::make_unique<CArchiveDirectory>();
+    ASSERT_EQ(pDirectory->Read(source), ARC_OK);
+    const CArchiveEntry& entry = pDirectory->GetEntry(1);
+
+    source.reads.clear();
+    std::vector<BYTE> out;
+    CMemoryByteSink sink(out);
+    auto pInflater = std::make_unique<CEntryInflater>();
+    EXPECT_TRUE(pInflater->IsComplete(pInflater->Inflate(source, entry, &sink, nullptr, 0), entry));
+    EXPECT_TRUE(std::string(out.begin(), out.end()) == large);
+    const size_t nBlock = CEntryInflater::BUFFER_SIZE;
+    const size_t nBlocks = (entry.GetCompressedSize() + nBlock - 1) / nBlock;
+    ASSERT_EQ(source.reads.size(), nBlocks) << "one read per block of the stream";
+    for (size_t i = 0; i < nBlocks; ++i) {
+        EXPECT_EQ(source.reads[i].first, entry.GetDataOffset() + i * nBlock) << i;
+        EXPECT_EQ(source.reads[i].second, nBlock) << i;
+    }
+}
+
 // ---------------------------------------------------------------- helpers
 
 TEST(ArchivePercentTest, MeasuresConsumedInputAgainstTheStreamSize)
 {
-    class CProbe : public CInstallerArchive
-    {
-    public:
-        UINT Percent(uLong nConsumed, UINT32 nSize)
-        {
-            m_zstream.total_in = nConsumed;
-            m_nCurrentCompressedSize = nSize;
-            return GetPercentDone();
-        }
-    };
     const struct {
-        uLong consumed;
+        UINT32 consumed;
         UINT32 size;
         UINT percent;
     } cases[] = {
@@ -353,10 +437,9 @@ TEST(ArchivePercentTest, MeasuresConsumedInputAgainstTheStreamSize)
         {10000100, 10000199, 100},
         {3999999999u, 4000000000u, 99},
     };
-    auto probe = std::make_unique<CProbe>();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.consumed << " of " << c.size);
-        EXPECT_EQ(probe->Percent(c.consumed, c.size), c.percent);
+        EXPECT_EQ(CEntryInflater::PercentOf(c.consumed, c.size), c.percent);
     }
 }
 
@@ -426,8 +509,8 @@ TEST_F(ArchiveTest, ExtractsMatchingEntriesLastFirst)
 
 TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
 {
-    const CString strArchive = UseArchive(PackerArchive(ShippedShapeFiles(), "MZ host"));
-    const CString strElsewhere = m_dir / "gone.bin";
+    const std::string archive = PackerArchive(ShippedShapeFiles(), "MZ host");
+    UseArchive(archive);
     // The calls of a switch, each answered from the file as it was read at the session's start.
     const auto extractAll = [&](const CString& strDest) {
         std::vector<BYTE> bytes;
@@ -444,6 +527,7 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
 
     const CString strWithout = MakeFolder(m_dir / "without");
     EXPECT_EQ(extractAll(strWithout), expected);
+    EXPECT_EQ(m_files.GetOpenCount(), 8) << "each call reads the directory, then opens the archive again";
     const std::vector<std::string> eventsWithout = m_log.FileEvents();
     m_log.events.clear();
 
@@ -452,9 +536,10 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
         CArchiveSession session(*m_archive);
         EXPECT_EQ(session.GetResult(), ARC_OK);
         EXPECT_TRUE(m_archive->InSession());
-        // Pointed elsewhere, the calls still use the directory and the file of the session.
-        m_archive->SetArchivePath(strElsewhere);
+        // With the file gone, the calls still use the directory and the bytes of the session.
+        m_files.Remove(m_strArchive);
         EXPECT_EQ(extractAll(strWith), expected);
+        EXPECT_EQ(m_files.GetOpenCount(), 8 + 2) << "the session read the directory and opened the archive once";
     }
     EXPECT_FALSE(m_archive->InSession());
     EXPECT_EQ(m_log.FileEvents(), eventsWithout);
@@ -471,7 +556,7 @@ TEST_F(ArchiveTest, ASessionGivesWhatEveryCallWouldWithOneReadingOfTheFile)
         EXPECT_FALSE(m_archive->InSession());
         EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", nullptr, 0), ARC_OPEN_ERROR);
     }
-    m_archive->SetArchivePath(strArchive);
+    UseArchive(archive);
     EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "VCRainError.txt", nullptr, 0), ARC_OK);
 }
 
@@ -579,20 +664,20 @@ TEST_F(ArchiveTest, DirectoryFailuresStopBeforeAnythingIsWritten)
     CArchiveImage noEntries;
     const struct {
         const char* what;
-        const char* file;
+        bool bThere;
         std::string bytes;
         int result;
     } cases[] = {
-        {"missing archive", nullptr, "", ARC_OPEN_ERROR},
-        {"no trailer", "no-trailer.bin", noTrailer.Bytes(), ARC_BAD_TRAILER},
-        {"no entries", "no-entries.bin", noEntries.Bytes(), ARC_NO_ENTRIES},
+        {"missing archive", false, "", ARC_OPEN_ERROR},
+        {"no trailer", true, noTrailer.Bytes(), ARC_BAD_TRAILER},
+        {"no entries", true, noEntries.Bytes(), ARC_NO_ENTRIES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file)
-            UseArchive(c.bytes, c.file);
+        if (c.bThere)
+            UseArchive(c.bytes);
         else
-            m_archive->SetArchivePath(m_dir / "missing.exe");
+            m_files.Remove(m_strArchive);
         CEventLog log;
         EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "", &CEventLog::Callback, log.UserData()), c.result);
         EXPECT_TRUE(log.events.empty());
@@ -703,7 +788,7 @@ TEST_F(ArchiveTest, ProgressRisesBelowHundredForALargeEntryOnly)
     // One step per buffer of input or output (64 KB): noise of 350000 bytes
     // takes at least five, and the last one comes at most one buffer of
     // input before the stream's end.
-    const size_t nBuffer = CInstallerArchive::BUFFER_SIZE;
+    const size_t nBuffer = CEntryInflater::BUFFER_SIZE;
     EXPECT_GE(percents.size(), large.size() / nBuffer);
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_GE(percents.front(), 0);
@@ -749,17 +834,16 @@ TEST(ArchivePayloadTest, PackedPayloadInflatesToItsFiles)
     EXPECT_EQ(files[0].second.size(), 349594u);
     EXPECT_EQ(files[64].second.size(), 154u);
 
-    CTempFolder dir;
-    WriteBytes(dir / "packed.exe", PackerArchive(files, NoisyBytes(40000, 3)));
-    auto archive = std::make_unique<CInstallerArchive>();
-    archive->SetArchivePath(dir / "packed.exe");
+    CMemoryArchiveFiles memory;
+    memory.Put("packed.exe", PackerArchive(files, NoisyBytes(40000, 3)));
+    auto archive = std::make_unique<CInstallerArchive>("packed.exe", memory.Opener());
     ExpectExtractsThePayload(*archive);
 }
 
 TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
 {
     ASSERT_TRUE(PathIsFile(DRZ_VARNELIX_EXE)) << DRZ_VARNELIX_EXE << " is built before this test runs";
-    auto archive = std::make_unique<CInstallerArchive>();
+    auto archive = std::make_unique<CInstallerArchive>(DRZ_VARNELIX_EXE);
     ASSERT_EQ(archive->ReadDirectory(DRZ_VARNELIX_EXE), ARC_OK);
     ASSERT_EQ(archive->GetEntryCount(), 65);
     EXPECT_EQ(archive->GetEntry(0).GetName(), "DX9VCRainMoving0000.bmp");
@@ -777,7 +861,6 @@ TEST(VarnelixArchiveTest, CarriesTheTexturePayload)
             EXPECT_EQ(previous.GetDataOffset() + previous.GetCompressedSize(), entry.GetDataOffset());
         }
     }
-    archive->SetArchivePath(DRZ_VARNELIX_EXE);
     ExpectExtractsThePayload(*archive);
 }
 
@@ -795,17 +878,6 @@ TEST(VarnelixArchiveTest, ACopyCutShortHasNoTrailer)
 
 // ---------------------------------------------------------------- complete files only
 
-namespace {
-std::string s_strFailAt;
-int s_nWritesLeft = 0;
-DWORD FailAWrite(const char* pszOperation, const char* pszPath)
-{
-    if (std::string(pszOperation) == "write" && s_strFailAt == pszPath && --s_nWritesLeft == 0)
-        return ERROR_DISK_FULL;
-    return ERROR_SUCCESS;
-}
-} // namespace
-
 TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole)
 {
     const std::string large = NoisyBytes(50000, 3);
@@ -815,22 +887,20 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
     WriteBytes(m_strOut + "large.bin", "old contents");
 
     // At every write the entry's name still holds the old file, and only the partial file grows.
-    static std::vector<std::string> s_seen;
-    static CString s_strFolder;
-    s_seen.clear();
-    s_strFolder = m_strOut;
-    const FileOpHook pfnOld = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
-        s_seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(s_strFolder.GetLength())).GetString() +
-                         " " + ReadBytes(s_strFolder + "large.bin"));
-        return ERROR_SUCCESS;
-    });
-    EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
-    SetFileOpHook(pfnOld);
-    ASSERT_GE(s_seen.size(), 4u);
-    EXPECT_EQ(s_seen.front(), "create large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen[1], "write large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen[s_seen.size() - 2], "close large.bin.drz-part old contents");
-    EXPECT_EQ(s_seen.back(), "replace large.bin old contents");
+    std::vector<std::string> seen;
+    {
+        const CScopedFileOpHook hook([&](const char* pszOperation, const char* pszPath) -> DWORD {
+            seen.push_back(std::string(pszOperation) + " " + (CString(pszPath).Mid(m_strOut.GetLength())).GetString() +
+                           " " + ReadBytes(m_strOut + "large.bin"));
+            return ERROR_SUCCESS;
+        });
+        EXPECT_EQ(m_archive->ExtractMatching(m_strOut, "large", nullptr, 0), ARC_OK);
+    }
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen.front(), "create large.bin.drz-part old contents");
+    EXPECT_EQ(seen[1], "write large.bin.drz-part old contents");
+    EXPECT_EQ(seen[seen.size() - 2], "close large.bin.drz-part old contents");
+    EXPECT_EQ(seen.back(), "replace large.bin old contents");
     EXPECT_EQ(ReadOut("large.bin"), large);
     EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"large.bin"});
 }
@@ -838,7 +908,7 @@ TEST_F(ArchiveTest, AnEntryIsWrittenToItsPartialFileAndMovedOverItsNameOnlyWhole
 TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
 {
     // Four writes of the extraction's 64 KB steps.
-    const std::string large = NoisyBytes(4 * CInstallerArchive::BUFFER_SIZE - 1000, 4);
+    const std::string large = NoisyBytes(4 * CEntryInflater::BUFFER_SIZE - 1000, 4);
     std::string damaged = Deflated(large);
     damaged.back() ^= 0x01; // the Adler-32
     CArchiveImage image;
@@ -857,10 +927,14 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
     }
     {
         SCOPED_TRACE("a full disk in the middle of the entry");
-        s_strFailAt = (m_strOut + "good.bin.drz-part").GetString();
-        s_nWritesLeft = 2;
-        const FileOpHook pfnOld = SetFileOpHook(&FailAWrite);
+        const std::string failAt = (m_strOut + "good.bin.drz-part").GetString();
+        int nWritesLeft = 2;
         try {
+            const CScopedFileOpHook hook([&](const char* pszOperation, const char* pszPath) -> DWORD {
+                if (std::string(pszOperation) == "write" && failAt == pszPath && --nWritesLeft == 0)
+                    return ERROR_DISK_FULL;
+                return ERROR_SUCCESS;
+            });
             m_archive->ExtractMatching(m_strOut, "good", nullptr, 0);
             ADD_FAILURE() << "no file error";
         } catch (const CFileException& e) {
@@ -868,7 +942,6 @@ TEST_F(ArchiveTest, AFailedEntryLeavesTheOldFileAndNoPartialFile)
             EXPECT_EQ(e.m_lOsError, ERROR_DISK_FULL);
             EXPECT_EQ(e.m_strFileName, m_strOut + "good.bin.drz-part") << "named after the file that was written";
         }
-        SetFileOpHook(pfnOld);
         EXPECT_EQ(ReadOut("good.bin"), "old good");
         EXPECT_EQ(ListFolder(m_strOut), (std::vector<std::string>{"bad.bin", "good.bin"}));
     }
@@ -905,7 +978,7 @@ TEST_F(ArchiveTest, ExtractNamedTakesTheExactNameOnly)
         EXPECT_TRUE(none.events.empty());
     }
     EXPECT_EQ(ListFolder(m_strOut), std::vector<std::string>{"VCRainMoving0003.bmp"});
-    m_archive->SetArchivePath(m_dir / "missing.exe");
+    m_files.Remove(m_strArchive);
     EXPECT_EQ(m_archive->ExtractNamed(m_strOut, "VCRainMoving0003.bmp", nullptr, 0), ARC_OPEN_ERROR);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 
 // ---------------------------------------------------------------- CString
@@ -187,6 +188,66 @@ TEST(FileFindTest, FindsFilesFoldersAndWildcards)
     EXPECT_TRUE(finder.FindFile(dir / "*.dll"));
     EXPECT_FALSE(finder.FindFile(dir / "instruct.ico"));
     finder.Close();
+}
+
+namespace {
+
+// "name" for a file, "name\\" for a folder, sorted.
+std::vector<std::string> Enumerate(const CString& strPattern, bool* pbFoundAny = nullptr)
+{
+    std::vector<std::string> names;
+    CFolderEnumerator files(strPattern);
+    if (pbFoundAny)
+        *pbFoundAny = files.FoundAny();
+    while (files.Next())
+        names.push_back(std::string(files.GetFileName().GetString()) + (files.IsDirectory() ? "\\" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(FolderEnumeratorTest, GivesEachEntryOnceWithoutTheDots)
+{
+    CTempFolder dir;
+    WriteBytes(dir / "controls.dll", "x");
+    WriteBytes(dir / "a.bmp", "x");
+    WriteBytes(dir / "Дождь 雨.bmp", "x");
+    ::CreateDirectoryA(dir / "Texture", nullptr);
+    ::CreateDirectoryA(dir / "Empty", nullptr);
+    WriteBytes(dir / "Texture\\inner.bmp", "x");
+
+    const struct {
+        const char* what;
+        CString pattern;
+        std::vector<std::string> names;
+        bool foundAny;
+    } cases[] = {
+        {"a folder", dir / "*", {"Empty\\", "Texture\\", "a.bmp", "controls.dll", "Дождь 雨.bmp"}, true},
+        {"a pattern", dir / "*.bmp", {"a.bmp", "Дождь 雨.bmp"}, true},
+        {"a pattern in any script", dir / "Дождь*", {"Дождь 雨.bmp"}, true},
+        {"a folder with only its dots", dir / "Empty\\*", {}, true},
+        {"nothing matches", dir / "*.txt", {}, false},
+        {"no such folder", dir / "Missing\\*", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool bFoundAny = !c.foundAny;
+        EXPECT_EQ(Enumerate(c.pattern, &bFoundAny), c.names);
+        EXPECT_EQ(bFoundAny, c.foundAny);
+    }
+}
+
+TEST(FolderEnumeratorTest, EndsForGoodAfterTheLastEntry)
+{
+    CTempFolder dir;
+    WriteBytes(dir / "only.txt", "x");
+    CFolderEnumerator files(dir / "*");
+    ASSERT_TRUE(files.Next());
+    EXPECT_EQ(files.GetFileName(), "only.txt");
+    EXPECT_FALSE(files.IsDirectory());
+    EXPECT_FALSE(files.Next());
+    EXPECT_FALSE(files.Next()) << "the closed search is not walked again";
 }
 
 // ---------------------------------------------------------------- command line

@@ -11,6 +11,8 @@ public:
     // The id of the test's ticks; the real stage timer's are dropped.
     static const UINT_PTR kTestTick = 0x7E57;
 
+    using CSwitcherDlg::CSwitcherDlg;
+
     // One tick of the stage timer, handled from the dialog's message loop.
     void PostTick();
     // One tick handled before the call returns.

@@ -2,10 +2,10 @@
 // DX 9 switch, awkward old logs at start-up, and switches killed midway.
 #include "archive/InstallerArchive.h"
 #include "framework/FileException.h"
-#include "platform/FileOpSeam.h"
 #include "res/resource.h"
 #include "tests/GuardedHeap.h"
 #include "tests/OtherProcessLock.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SimFolder.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
@@ -246,20 +246,13 @@ CString FullPath(const CString& strPath)
 int CountFiles(const CString& strFolder)
 {
     int n = 0;
-    WIN32_FIND_DATAW data;
-    HANDLE h = ::FindFirstFileW(Utf8ToWide(strFolder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        const CString name = WideToUtf8(data.cFileName);
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            n += CountFiles(strFolder + "\\" + name);
+    CFolderEnumerator files(strFolder + "\\*");
+    while (files.Next()) {
+        if (files.IsDirectory())
+            n += CountFiles(strFolder + "\\" + files.GetFileName());
         else
             ++n;
-    } while (::FindNextFileW(h, &data));
-    ::FindClose(h);
+    }
     return n;
 }
 
@@ -269,10 +262,12 @@ int CountFiles(const CString& strFolder)
 class CCopyChecker
 {
 public:
-    CCopyChecker(const CString& strScratch, SStats& stats) : m_strScratch(strScratch), m_stats(stats)
+    // Checks the copies written one after the other to strCopy.
+    CCopyChecker(const CString& strScratch, const CString& strCopy, SStats& stats)
+        : m_strScratch(strScratch), m_stats(stats)
     {
         CGuardedHeap guard(CGuardedHeap::GUARD_AFTER);
-        m_pArchive.reset(new CInstallerArchive);
+        m_pArchive.reset(new CInstallerArchive(strCopy));
     }
 
     // The reader's result; a file error or a disagreement is a failure.
@@ -306,14 +301,13 @@ public:
     {
         const int nResult = Read(strPath, context);
         if (nResult == ARC_OK)
-            ExtractSome(strPath, damage, random, nMaxDamaged, context);
+            ExtractSome(damage, random, nMaxDamaged, context);
         return nResult;
     }
 
     // After a Read that loaded the directory: extracts up to nMaxDamaged
     // damaged entries and one untouched entry.
-    void ExtractSome(const CString& strPath, const SDamage& damage, CRandom& random, size_t nMaxDamaged,
-                     const std::string& context)
+    void ExtractSome(const SDamage& damage, CRandom& random, size_t nMaxDamaged, const std::string& context)
     {
         std::vector<int> damaged, intact;
         for (int i = 0; i < m_pArchive->GetEntryCount(); ++i)
@@ -326,15 +320,13 @@ public:
         }
         if (!intact.empty())
             patterns.push_back(m_pArchive->GetEntry(intact[random.Below(intact.size())]).GetName());
-        Extract(strPath, patterns, damage, context);
+        Extract(patterns, damage, context);
     }
 
-    void Extract(const CString& strPath, const std::vector<CString>& patterns, const SDamage& damage,
-                 const std::string& context)
+    void Extract(const std::vector<CString>& patterns, const SDamage& damage, const std::string& context)
     {
         const CString strDest = m_strScratch + "out";
         ::CreateDirectoryA(strDest, nullptr);
-        m_pArchive->SetArchivePath(strPath);
         m_pDamage = &damage;
         m_context = context;
         std::set<std::string> doneFiles;
@@ -473,7 +465,7 @@ TEST(CutProgramTest, EveryCutWithinTheLastFourKilobytes)
     CWorkingCopy copy(scratch / "cut.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(4096);
 
     // Shortest last: each cut only takes bytes away from the one before.
@@ -511,7 +503,7 @@ TEST(CutProgramTest, EveryCutWithinTheLastFourKilobytes)
         nLoaded += nResult == ARC_OK;
         // Every 8th length also gets extractions.
         if (nResult == ARC_OK && (im.directoryStart - nLength) % 8 == 1)
-            checker.ExtractSome(copy.Path(), damage, random, 2, context.str());
+            checker.ExtractSome(damage, random, 2, context.str());
     }
     EXPECT_GT(nLoaded, 0) << "no cut left every stream inside the file";
     EXPECT_GT(stats.nDamagedFailed, 0);
@@ -527,7 +519,7 @@ TEST(CutProgramTest, TwoHundredCutsAcrossTheArchive)
     CWorkingCopy copy(scratch / "cut.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(200);
 
     const std::string trailer = im.bytes.substr(im.countPos);
@@ -576,7 +568,7 @@ TEST(DamagedProgramTest, FiveHundredCopiesWithBytesChanged)
     CWorkingCopy copy(scratch / "damaged.exe");
     ASSERT_TRUE(copy.IsOpen());
     SStats stats;
-    CCopyChecker checker(scratch.Path(), stats);
+    CCopyChecker checker(scratch.Path(), copy.Path(), stats);
     CRandom random(20240611);
 
     for (int nCopy = 0; nCopy < 500 && !HasFatalFailure(); ++nCopy) {
@@ -728,7 +720,7 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
     EXPECT_EQ(run.nResult, IDOK);
     ASSERT_FALSE(run.boxes.empty());
     const CBoxCloser::SBox& verdict = run.boxes.back();
-    EXPECT_EQ(verdict.caption, kTestItemName);
+    EXPECT_EQ(verdict.caption, CSwitcherDlg::kItemName);
     const bool bFailed = verdict.text == kDx9Failed;
     if (!bFailed) {
         EXPECT_EQ(verdict.text, kDx9Succeeded);
@@ -762,16 +754,15 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
 
     // Nothing else is left behind but what the test put there, and a
     // backup that could not be deleted, still holding the old texture.
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
     std::set<std::string> textures;
     for (const CString& strOther : order)
         textures.insert((strOther + ".bmp").GetString());
-    do {
-        const std::string name = data.cFileName;
-        const CString strPath = sim.Texture(data.cFileName);
-        if (name == "." || name == ".." || textures.count(name))
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
+        const CString strPath = sim.Texture(name.c_str());
+        if (textures.count(name))
             continue;
         if (failure.leftover == LEAVES_EARLIER_BACKUP && strPath == t.strBackup) {
             EXPECT_EQ(ReadBytes(strPath), kLeftover) << "the earlier backup was changed";
@@ -779,12 +770,11 @@ void RunFailingSwitch(const SFailure& failure, int nPos)
             EXPECT_TRUE(ReadBytes(strPath) == PayloadBytes((strBase + ".bmp").GetString()));
             EXPECT_TRUE(bFailed) << "a backup is left after a switch that reported success";
         } else if (failure.leftover == LEAVES_FOLDER_AT_EXTRACTED && strPath == t.strExtracted) {
-            EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+            EXPECT_TRUE(files.IsDirectory());
         } else {
             ADD_FAILURE() << name << " is left in the texture folder";
         }
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
 
     const std::string log = ReadBytes(sim.Log());
     EXPECT_TRUE(StartsWithHeader(log, sim.Root())) << log;
@@ -959,14 +949,15 @@ int RunSwitchChild(int argc, char** argv)
     const bool bListOps = std::strcmp(argv[6], "-") != 0;
     if (bListOps)
         s_pOps = &ops;
-    CInstallerArchive archive;
-    archive.SetArchivePath(argv[3]);
+    CInstallerArchive archive(argv[3]);
     CQuietObserver observer;
     CTextureSwitcher switcher(archive, argv[2], observer);
-    SetFileOpHook(&CountFileOp);
-    const bool bDx9 = switcher.InstallDx9().bSucceeded;
-    const bool bDx10 = switcher.RestoreDx10().bSucceeded;
-    SetFileOpHook(nullptr);
+    bool bDx9 = false, bDx10 = false;
+    {
+        const CScopedFileOpHook hook(&CountFileOp);
+        bDx9 = switcher.InstallDx9().bSucceeded;
+        bDx10 = switcher.RestoreDx10().bSucceeded;
+    }
     if (bListOps) {
         std::ostringstream out;
         for (const SFileOp& op : ops)
@@ -1056,24 +1047,22 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
         known.insert(base + ".bak");
         known.insert("DX9" + base + ".bmp");
     }
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == ".." || (known.count(name) && name.compare(0, 3, "DX9") != 0))
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
+        if (known.count(name) && name.compare(0, 3, "DX9") != 0)
             continue; // the textures and backups were checked above
         if (name.size() > 9 && name.compare(name.size() - 9, 9, kPartialSuffix) == 0) {
             bPartial = true;
         } else if (known.count(name)) {
             // Only a complete file is ever moved to a DX9-named file's name.
             bDx9Named = true;
-            EXPECT_TRUE(ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes(name)) << context << ": " << name;
+            EXPECT_TRUE(ReadBytes(sim.Texture(name.c_str())) == PayloadBytes(name)) << context << ": " << name;
         } else {
             ADD_FAILURE() << context << ": " << name << " is in the texture folder";
         }
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
     stats.nOnlyInBackup += bOnlyInBackup;
     stats.nBesideBackup += bBeside;
     stats.nPartial += bPartial;
@@ -1084,8 +1073,7 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
 // the 32 DX 9 textures and nothing else.
 void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
-    CInstallerArchive archive;
-    archive.SetArchivePath(DRZ_VARNELIX_EXE);
+    CInstallerArchive archive(DRZ_VARNELIX_EXE);
     CQuietObserver observer;
     const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder, observer);
@@ -1097,19 +1085,15 @@ void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string&
     CTextureSwitcher switcher(archive, strFolder, observer);
     EXPECT_TRUE(switcher.InstallDx9().bSucceeded) << context << ": the next DX 9 switch failed";
     int nFiles = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = ::FindFirstFileA(sim.Texture("*"), &data);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    CFolderEnumerator files(sim.Texture("*"));
+    ASSERT_TRUE(files.FoundAny());
+    while (files.Next()) {
+        const std::string name = files.GetFileName().GetString();
         ++nFiles;
         const bool bTexture = BaseNameIn(name) + ".bmp" == name;
-        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(data.cFileName)) == PayloadBytes("DX9" + name))
+        EXPECT_TRUE(bTexture && ReadBytes(sim.Texture(name.c_str())) == PayloadBytes("DX9" + name))
             << context << ": after the next DX 9 switch " << name;
-    } while (::FindNextFileA(hFind, &data));
-    ::FindClose(hFind);
+    }
     EXPECT_EQ(nFiles, 32) << context;
 }
 

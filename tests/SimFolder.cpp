@@ -52,15 +52,11 @@ void CSimFolder::FillDx9() const
 std::map<std::string, std::string> CSimFolder::Snapshot() const
 {
     std::map<std::string, std::string> files;
-    WIN32_FIND_DATAW data;
-    HANDLE h = ::FindFirstFileW(Utf8ToWide(Texture("*")).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return files;
-    do {
-        const CString strName = WideToUtf8(data.cFileName);
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    CFolderEnumerator entries(Texture("*"));
+    while (entries.Next()) {
+        const CString strName = entries.GetFileName();
+        if (!entries.IsDirectory())
             files[strName.GetString()] = ReadBytes(Texture(strName));
-    } while (::FindNextFileW(h, &data));
-    ::FindClose(h);
+    }
     return files;
 }

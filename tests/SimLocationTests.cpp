@@ -525,8 +525,10 @@ TEST(FoundFolderTextTest, AFolderOutsideTheCodePageShowsWholeAndFitsItsText)
     const CString strFolder = dir / "Игры\\Microsoft Flight Simulator X 微软模拟飞行";
     CreateFolder(dir / "Игры");
     CSimFolder::CreateAt(strFolder);
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, strFolder + "\\", DRZ_VARNELIX_EXE);
+    CSwitcherDlg dlg(DRZ_VARNELIX_EXE);
+    PrepareDialog(dlg, strFolder + "\\");
+    // The text the program shows: its own item name is measured.
+    dlg.m_strItemName = CSwitcherDlg::kItemName;
     CString shown;
     RECT rcText = {}, rcControl = {};
     WithReadyDialog(dlg, [&]() {
@@ -545,7 +547,7 @@ TEST(FoundFolderTextTest, AFolderOutsideTheCodePageShowsWholeAndFitsItsText)
         ::SelectObject(hDC, hOld);
         ::ReleaseDC(hText, hDC);
     });
-    EXPECT_EQ(shown, "Flight Simulator X was found at:\n" + strFolder + "\\\nReady to format your " + kTestItemName);
+    EXPECT_EQ(shown, "Flight Simulator X was found at:\n" + strFolder + "\\\nReady to format your " + CSwitcherDlg::kItemName);
     EXPECT_LE(rcText.right, rcControl.right) << "wider than static 1039";
     EXPECT_LE(rcText.bottom, rcControl.bottom) << "taller than static 1039";
 }

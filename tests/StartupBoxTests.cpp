@@ -1,5 +1,5 @@
 // Message boxes raised while the main dialog opens, with the splash picture up.
-#include "platform/FileOpSeam.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SimFolder.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
@@ -36,15 +36,15 @@ TEST(StartupBoxTest, ABoxRaisedWhileTheMainDialogOpensStaysAfterTheSplashHasGone
     ASSERT_TRUE(::CreateDirectoryA(sim.Log(), nullptr));
     WriteBytes(sim.Texture("VCRainMoving0000.bmp.drz-part"), "unfinished");
 
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), DRZ_VARNELIX_EXE);
+    CSwitcherDlg dlg(DRZ_VARNELIX_EXE);
+
+    PrepareDialog(dlg, sim.Root());
     // As start-up has it: the dialog is the main window while it runs.
     CWinApp* app = AfxGetApp();
     CWnd* pOldMain = app->m_pMainWnd;
     app->m_pMainWnd = &dlg;
     CSplashPicture::EnableSplashPicture(TRUE);
     s_bSplashActivated = false;
-    const FileOpHook pfnOld = SetFileOpHook(&ActivateTheSplash);
 
     bool bBoxSeen = false, bSplashWasUp = false, bDialogVisible = true;
     bool bStayed = false, bInitialised = true;
@@ -78,8 +78,11 @@ TEST(StartupBoxTest, ABoxRaisedWhileTheMainDialogOpensStaysAfterTheSplashHasGone
         ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         return true;
     });
-    const INT_PTR nResult = dlg.DoModal();
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&ActivateTheSplash);
+        nResult = dlg.DoModal();
+    }
     CSplashPicture::EnableSplashPicture(FALSE);
     app->m_pMainWnd = pOldMain;
 

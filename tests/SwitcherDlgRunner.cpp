@@ -3,7 +3,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 
-const char kTestItemName[] = "RE Dovu Vovuzuri";
+const char kTestItemName[] = "Drizzlex test item";
 
 bool IsReady(CSwitcherDlg& dlg)
 {
@@ -26,11 +26,10 @@ bool ControlVisible(CSwitcherDlg& dlg, int nID)
     return ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, nID)) != FALSE;
 }
 
-void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder, const CString& strArchive)
+void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder)
 {
     dlg.SetSimFolder(strSimFolder);
     dlg.m_strItemName = kTestItemName;
-    dlg.GetArchive().SetArchivePath(strArchive);
 }
 
 INT_PTR RunReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& act)
@@ -65,8 +64,8 @@ void WithReadyDialog(CSwitcherDlg& dlg, const std::function<void()>& body)
 SDialogRun RunDialog(const CString& strSimFolder, int nButton, const CString& strArchive)
 {
     SDialogRun run;
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, strSimFolder, strArchive);
+    CSwitcherDlg dlg(strArchive);
+    PrepareDialog(dlg, strSimFolder);
     CBoxCloser closer;
     run.nResult = RunReadyDialog(dlg, [&]() {
         run.bReady = true;

@@ -6,7 +6,9 @@
 
 class CSwitcherDlg;
 
-// The item name the tests give the main dialog: the caption of its result boxes.
+// The item name the tests give the main dialog, for its texts: a test can
+// tell them from the program's. The result boxes' caption stays the
+// program's item name (CSwitcherDlg::kItemName) whatever the dialog names.
 extern const char kTestItemName[];
 
 // Whether the dialog's initialisation is over (it pumps messages while it
@@ -17,8 +19,8 @@ void Click(CSwitcherDlg& dlg, int nID);
 CString ControlText(CSwitcherDlg& dlg, int nID);
 bool ControlVisible(CSwitcherDlg& dlg, int nID);
 
-// A main dialog on the simulator folder and the archive, with the tests' item name.
-void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder, const CString& strArchive);
+// A main dialog (made over the test's archive) on the simulator folder, with the tests' item name.
+void PrepareDialog(CSwitcherDlg& dlg, const CString& strSimFolder);
 
 // Runs the dialog and calls act once, as soon as it is ready. Returns
 // DoModal's result; fails the test if act was never reached.

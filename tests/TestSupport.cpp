@@ -58,22 +58,14 @@ CTempFolder::~CTempFolder()
 
 void RemoveTree(const char* pszPath)
 {
-    CString pattern = CString(pszPath) + "\\*";
-    WIN32_FIND_DATAW data;
-    HANDLE h = ::FindFirstFileW(Utf8ToWide(pattern).c_str(), &data);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            CString name = WideToUtf8(data.cFileName);
-            if (name == "." || name == "..")
-                continue;
-            CString child = CString(pszPath) + "\\" + name;
-            ::SetFileAttributesW(Utf8ToWide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                ::DeleteFileW(Utf8ToWide(child).c_str());
-        } while (::FindNextFileW(h, &data));
-        ::FindClose(h);
+    CFolderEnumerator files(CString(pszPath) + "\\*");
+    while (files.Next()) {
+        CString child = CString(pszPath) + "\\" + files.GetFileName();
+        ::SetFileAttributesW(Utf8ToWide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (files.IsDirectory())
+            RemoveTree(child);
+        else
+            ::DeleteFileW(Utf8ToWide(child).c_str());
     }
     ::RemoveDirectoryW(Utf8ToWide(pszPath).c_str());
 }

@@ -2,10 +2,10 @@
 // the start-up repair, on real folders.
 #include "archive/ArchiveCodes.h"
 #include "archive/InstallerArchive.h"
-#include "platform/FileOpSeam.h"
 #include "platform/SystemErrorText.h"
 #include "tests/ArchiveFixture.h"
 #include "tests/OtherProcessLock.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
 #include "textures/SwitchObserver.h"
@@ -54,33 +54,6 @@ public:
     std::vector<CFileException> restoreErrors;
 };
 
-// The seam's hook as a function of the test, removed again at the end of the scope.
-// It may throw, or fail the operation by returning a system error code.
-using FileOpFunction = std::function<DWORD(const std::string&, const std::string&)>;
-FileOpFunction s_onFileOp;
-
-DWORD CallTestHook(const char* pszOperation, const char* pszPath)
-{
-    return s_onFileOp ? s_onFileOp(pszOperation, pszPath) : ERROR_SUCCESS;
-}
-
-class CFileOpScope
-{
-public:
-    explicit CFileOpScope(FileOpFunction onFileOp)
-    {
-        s_onFileOp = std::move(onFileOp);
-        SetFileOpHook(&CallTestHook);
-    }
-    ~CFileOpScope()
-    {
-        SetFileOpHook(nullptr);
-        s_onFileOp = nullptr;
-    }
-    CFileOpScope(const CFileOpScope&) = delete;
-    CFileOpScope& operator=(const CFileOpScope&) = delete;
-};
-
 // The payload archive with streams changed or left out: change gets each
 // entry's name, stream and size and returns false to leave the entry out.
 using StreamChange = std::function<bool(const std::string& name, std::string& stream, uint32_t& size)>;
@@ -111,9 +84,8 @@ class CEngine
 {
 public:
     explicit CEngine(const CSimFolder& sim, const CString& strArchive = PayloadArchive())
-        : m_sim(sim), m_switcher(m_archive, sim.TextureFolder(), observer)
+        : m_sim(sim), m_archive(strArchive), m_switcher(m_archive, sim.TextureFolder(), observer)
     {
-        m_archive.SetArchivePath(strArchive);
     }
     CTextureSwitcher& Switcher() { return m_switcher; }
     int Repair()
@@ -380,7 +352,7 @@ TEST(Dx9EngineTest, AFileErrorWhileWritingGivesTheTextureBack)
     CEngine engine(sim);
     const CString strPartial = sim.Texture("DX9VCRainStopped0003.bmp") + kPartial;
     int nWrites = 0;
-    CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
+    const CScopedFileOpHook hook([&](const std::string& op, const std::string& path) -> DWORD {
         // The third of six 64 KB writes: in the middle of the texture.
         return op == "write" && path == strPartial.GetString() && ++nWrites == 3 ? ERROR_DISK_FULL : ERROR_SUCCESS;
     });
@@ -403,7 +375,7 @@ TEST(Dx9EngineTest, AnyExceptionGivesTheTextureBackAndPassesOn)
     sim.FillDx10();
     CEngine engine(sim);
     const CString strExtracted = sim.Texture("DX9VCRainMoving0001.bmp");
-    CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
+    const CScopedFileOpHook hook([&](const std::string& op, const std::string& path) -> DWORD {
         if (op == "move" && path == strExtracted.GetString())
             throw std::runtime_error("not a file error");
         return ERROR_SUCCESS;
@@ -592,7 +564,7 @@ TEST(Dx10EngineTest, AFileErrorEndsTheRunAndTheTextureKeepsWhatItHeld)
         CEngine engine(sim, strArchive);
         const CString strPartial = sim.Texture("VCRainStopped0004.bmp") + kPartial;
         int nWrites = 0;
-        CFileOpScope scope([&](const std::string& op, const std::string& path) -> DWORD {
+        const CScopedFileOpHook hook([&](const std::string& op, const std::string& path) -> DWORD {
             return op == "write" && path == strPartial.GetString() && ++nWrites == nWrite ? ERROR_DISK_FULL
                                                                                            : ERROR_SUCCESS;
         });
@@ -941,7 +913,7 @@ TEST(FailureCauseTest, EachDirectionLogsTheFileAndTheSystemsTextForWhatFailed)
          {ARCHIVE, {ERROR_INVALID_DATA}, nullptr, false, ""},
          {ARCHIVE, {ERROR_INVALID_DATA}, nullptr, false, "DX9"}},
     };
-    CFileOpScope scope(&AnswerAsTheSystem);
+    const CScopedFileOpHook hook(&AnswerAsTheSystem);
 
     for (const auto& c : cases) {
         for (bool bDx9 : {true, false}) {

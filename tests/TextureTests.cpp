@@ -1,8 +1,9 @@
 #include "archive/ArchiveCodes.h"
-#include "platform/FileOpSeam.h"
 #include "platform/SystemErrorText.h"
 #include "res/resource.h"
 #include "tests/ArchiveFixture.h"
+#include "tests/ArchiveRedirect.h"
+#include "tests/ScopedFileOpHook.h"
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
@@ -10,6 +11,7 @@
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -171,8 +173,8 @@ TEST(ErrorLogTest, StartWritesTitleAndHeaderOnceWithOneBackslashBeforeTheName)
     for (bool bTrailing : {true, false}) {
         CSimFolder sim;
         const CString stored = bTrailing ? sim.Root() : sim.Root().Left(sim.Root().GetLength() - 1);
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, stored, PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, stored);
         const std::string dateBefore = EnglishToday();
         WithReadyDialog(dlg, [&]() {
             EXPECT_EQ(dlg.LogFilePath(), sim.Root() + "VCRainError.txt");
@@ -276,8 +278,8 @@ TEST(ExtractProgressTest, StatusLineNamesTheEntryAndEveryWaitingMessageIsHandled
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     // The test moves the dialog's clock itself: the pump throttle sees exactly these times.
     DWORD dwNow = 100000;
     dlg.SetClock([&dwNow]() { return dwNow; });
@@ -383,8 +385,8 @@ TEST(ScanTest, TheSizesOfAll32TexturesDecideTheOutcome)
         {kDx10Size, "VCRainStopped0009", 200, kMixed},
         {kDx10Size, "VCRainStopped0009", 1, kDx10},
     };
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     sim.FillDx10();
 
     WithReadyDialog(dlg, [&]() {
@@ -428,8 +430,8 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
         CSimFolder sim;
         sim.FillDx9();
         ::DeleteFileA(sim.Texture(c.missing));
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         int step = 0;
         size_t boxesAfterScan = 0;
@@ -472,7 +474,7 @@ TEST(ScanTest, AMissingTextureStopsTheScanAndTheDialogStaysUsable)
 
         // The restore that followed created the missing texture, and wrote no DX9-named file.
         ASSERT_EQ(closer.boxes.size(), 2u);
-        EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[1].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[1].text, "All VC rain textures successfully formatted to DX 10");
         EXPECT_EQ(closer.boxes[1].icon, "information");
         EXPECT_TRUE(HoldsPayload(sim.Texture(c.missing), c.missing));
@@ -486,8 +488,9 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const CString appName = AfxGetApp()->m_pszAppName;
 
     // Action taken when the status line announces an entry.
@@ -528,9 +531,8 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
     const std::string locked = "SHARE.EXE was not loaded, or a shared region was locked.";
     CPipeArchive pipe;
     // Held open without delete sharing from the moment before the rename.
-    static HANDLE s_hHeld;
-    static CString s_strHeld;
-    FileOpHook pfnOldHook = nullptr;
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    std::optional<CScopedFileOpHook> holdAtMove;
     HANDLE hHeldBackup = INVALID_HANDLE_VALUE;
     struct SCase
     {
@@ -565,10 +567,10 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
         {"the archive cannot be opened", "VCRainStopped0003",
          [&]() {
              WriteBytes(sim.Texture("DX9VCRainStopped0003.bmp"), "earlier restore");
-             dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+             archive.PointAt(sim.Parent() + "no-archive.exe");
          },
-         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, false,
-         "Could not unpack DX9VCRainStopped0003.bmp\r\n" + cause(ERROR_FILE_NOT_FOUND, sim.Parent() + "no-archive.exe"),
+         [&]() { archive.Undo(); }, false, false,
+         "Could not unpack DX9VCRainStopped0003.bmp\r\n" + cause(ERROR_FILE_NOT_FOUND, PayloadArchive()),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
              EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bak")));
@@ -586,8 +588,8 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
              EXPECT_FALSE(PathIsFile(sim.Texture("DX9VCRainStopped0004.bmp.drz-part"))) << "nor a partial file";
          }},
         {"a file error inside the extraction", "VCRainStopped0005",
-         [&]() { dlg.GetArchive().SetArchivePath(pipe.Path()); },
-         [&]() { dlg.GetArchive().SetArchivePath(PayloadArchive()); }, false, true,
+         [&]() { archive.PointAt(pipe.Path()); },
+         [&]() { archive.Undo(); }, false, true,
          FileErrorText(pipe.Path(), unspecified.c_str()),
          [&]() {
              EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bmp"), "VCRainStopped0005.bmp"));
@@ -595,19 +597,19 @@ TEST(FormatTextureTest, EachFailingStepIsLoggedAndNoTextureIsLost)
          }},
         {"the extracted file cannot be renamed", "VCRainStopped0006",
          [&]() {
-             s_hHeld = INVALID_HANDLE_VALUE;
-             s_strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
-             pfnOldHook = SetFileOpHook([](const char* pszOperation, const char* pszPath) -> DWORD {
-                 if (std::string(pszOperation) == "move" && s_strHeld == pszPath)
-                     s_hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, 0, nullptr);
+             hHeld = INVALID_HANDLE_VALUE;
+             const CString strHeld = sim.Texture("DX9VCRainStopped0006.bmp");
+             holdAtMove.emplace([&hHeld, strHeld](const char* pszOperation, const char* pszPath) -> DWORD {
+                 if (std::string(pszOperation) == "move" && strHeld == pszPath)
+                     hHeld = ::CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
                  return ERROR_SUCCESS;
              });
          },
          [&]() {
-             SetFileOpHook(pfnOldHook);
-             ASSERT_NE(s_hHeld, INVALID_HANDLE_VALUE);
-             ::CloseHandle(s_hHeld);
+             holdAtMove.reset();
+             ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+             ::CloseHandle(hHeld);
          },
          false, true, FileErrorText(sim.Texture("DX9VCRainStopped0006.bmp"), locked.c_str()),
          [&]() {
@@ -677,14 +679,14 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
     sim.FillDx10();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "from DX 10" : "again on DX 9");
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u);
-        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "information");
         EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -722,14 +724,14 @@ TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
         CSimFolder sim;
         sim.FillDx10();
         ::DeleteFileA(sim.Texture(c.missing));
-        CSwitcherDlg dlg;
-        PrepareDialog(dlg, sim.Root(), PayloadArchive());
+        CSwitcherDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
         CBoxCloser closer;
         const std::string date = EnglishToday();
         EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
 
         ASSERT_EQ(closer.boxes.size(), 1u) << "only the final box: a missing texture is logged, not shown";
-        EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+        EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
         EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 9");
         EXPECT_EQ(closer.boxes[0].icon, "exclamation");
         EXPECT_EQ(dlg.GetProgress().GetPos(), c.steps);
@@ -756,8 +758,8 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     CBoxCloser closer;
     std::vector<std::string> installing;
     CStatusWatch watch([&](const std::string& text) {
@@ -768,7 +770,7 @@ TEST(Dx10RestoreTest, ADx9FolderGetsTheDx10SetAndNothingElse)
     EXPECT_EQ(RunSwitch(dlg, IDC_DX10), IDOK);
 
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[0].text, "All VC rain textures successfully formatted to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "information");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 16);
@@ -797,18 +799,19 @@ TEST(Dx10RestoreTest, AnArchiveThatCannotBeOpenedWritesNothing)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CBoxCloser closer;
     EXPECT_EQ(RunReadyDialog(dlg,
                              [&]() {
-                                 dlg.GetArchive().SetArchivePath(sim.Parent() + "no-archive.exe");
+                                 archive.PointAt(sim.Parent() + "no-archive.exe");
                                  Click(dlg, IDC_DX10);
                              }),
               IDOK);
     ASSERT_EQ(closer.boxes.size(), 1u);
-    EXPECT_EQ(closer.boxes[0].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[0].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[0].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[0].icon, "exclamation");
     EXPECT_EQ(dlg.GetProgress().GetPos(), 1);
@@ -819,8 +822,9 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CArchiveRedirect archive;
+    CSwitcherDlg dlg(PayloadArchive(), archive.Opener());
+    PrepareDialog(dlg, sim.Root());
     const std::map<std::string, std::string> before = sim.Snapshot();
     CPipeArchive pipe;
     CBoxCloser closer;
@@ -831,7 +835,7 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     };
     EXPECT_EQ(RunReadyDialog(dlg,
                              [&]() {
-                                 dlg.GetArchive().SetArchivePath(pipe.Path());
+                                 archive.PointAt(pipe.Path());
                                  Click(dlg, IDC_DX10);
                              }),
               IDOK)
@@ -840,7 +844,7 @@ TEST(Dx10RestoreTest, AFileErrorEndsTheRunWithTheResultBoxAndTheDialogCloses)
     // The error's own box names the file, then the result box as after any failed extraction.
     EXPECT_EQ(closer.boxes[0].icon, "stop");
     EXPECT_NE(closer.boxes[0].text.find(pipe.Path().GetString()), std::string::npos) << closer.boxes[0].text;
-    EXPECT_EQ(closer.boxes[1].caption, kTestItemName);
+    EXPECT_EQ(closer.boxes[1].caption, CSwitcherDlg::kItemName);
     EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 10");
     EXPECT_EQ(closer.boxes[1].icon, "exclamation");
     EXPECT_FALSE(dlg.IsSwitchRunning());
@@ -860,8 +864,8 @@ TEST(StartRepairTest, TheDialogRepairsTheFolderAfterTheFreshLogAndBeforeTheScan)
     WriteBytes(sim.Texture("VCRainMoving0002.bak"), PayloadBytes("VCRainMoving0002.bmp"));
     WriteBytes(sim.Texture("VCRainStopped0010.bak"), PayloadBytes("VCRainStopped0010.bmp"));
     WriteBytes(sim.Texture("DX9VCRainMoving0002.bmp.drz-part"), "part");
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     const std::string date = EnglishToday();
     std::map<std::string, std::string> files;
     CString verdict;
@@ -902,10 +906,9 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
 {
     CSimFolder sim;
     sim.FillDx10();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     s_strThrowAt = sim.Texture("DX9VCRainMoving0002.bmp");
-    const FileOpHook pfnOld = SetFileOpHook(&ThrowAtMove);
     CBoxCloser closer;
     bool bRunningAtBox = true;
     closer.onBox = [&](const CBoxCloser::SBox&) {
@@ -913,8 +916,11 @@ TEST(Dx9SwitchTest, AnExceptionOfAnyKindGivesTheTextureBackAndLeavesADialogThatC
         // The close box must work again once the error is reported.
         ::PostMessageA(dlg.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     };
-    const INT_PTR nResult = RunSwitch(dlg, IDC_DX9);
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&ThrowAtMove);
+        nResult = RunSwitch(dlg, IDC_DX9);
+    }
     EXPECT_EQ(nResult, IDCANCEL);
     ASSERT_EQ(closer.boxes.size(), 1u) << "the framework's report, no result box";
     EXPECT_FALSE(bRunningAtBox);
@@ -936,13 +942,15 @@ TEST(Dx10RestoreTest, AFullDiskEndsTheRunWithTheResultBoxAndNoTextureIsCut)
 {
     CSimFolder sim;
     sim.FillDx9();
-    CSwitcherDlg dlg;
-    PrepareDialog(dlg, sim.Root(), PayloadArchive());
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
     s_strFullAt = sim.Texture("VCRainMoving0005.bmp.drz-part");
-    const FileOpHook pfnOld = SetFileOpHook(&DiskFullAtWrite);
     CBoxCloser closer;
-    const INT_PTR nResult = RunSwitch(dlg, IDC_DX10);
-    SetFileOpHook(pfnOld);
+    INT_PTR nResult = 0;
+    {
+        const CScopedFileOpHook hook(&DiskFullAtWrite);
+        nResult = RunSwitch(dlg, IDC_DX10);
+    }
     EXPECT_EQ(nResult, IDOK);
     ASSERT_EQ(closer.boxes.size(), 2u);
     EXPECT_EQ(closer.boxes[0].icon, "stop");

@@ -1116,11 +1116,10 @@ TEST(MainDialogTemplateTest, WelcomeAndSwitchTextsFitTheirControlsWhichNeverOver
         "C:\\Program Files (x86)\\Microsoft Games\\Microsoft Flight Simulator X\\",
     };
     for (const char* folder : folders) {
-        CPostedTicksDlg dlg;
+        // No archive: nothing is written into the folder, and a switch fails at once.
+        CPostedTicksDlg dlg(dir / "missing.exe");
         dlg.SetSimFolder(folder);
         dlg.m_strItemName = "RE Dovu Vovuzuri";
-        // No archive: nothing is written into the folder, and a switch fails at once.
-        dlg.GetArchive().SetArchivePath(dir / "missing.exe");
 
         int phase = 0;
         std::vector<STextFit> welcome, switching;
@@ -1184,11 +1183,10 @@ TEST(MainDialogPaintTest, TheSwitchingDialogShowsWhatAFullRepaintDraws)
 {
     CSplashPicture::EnableSplashPicture(FALSE);
     CTempFolder dir;
-    CPostedTicksDlg dlg;
+    // No archive: the switch changes the texts, fails at once and asks for its box.
+    CPostedTicksDlg dlg(dir / "missing.exe");
     dlg.SetSimFolder("D:\\FSX\\");
     dlg.m_strItemName = "RE Dovu Vovuzuri";
-    // No archive: the switch changes the texts, fails at once and asks for its box.
-    dlg.GetArchive().SetArchivePath(dir / "missing.exe");
 
     int phase = 0;
     CString installIntro;

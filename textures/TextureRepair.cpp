@@ -1,4 +1,5 @@
 #include "textures/TextureRepair.h"
+#include "framework/FolderEnumerator.h"
 #include "framework/Utf8.h"
 #include "textures/TextureFiles.h"
 #include "textures/TexturePaths.h"
@@ -73,17 +74,13 @@ int CTextureRepair::DeletePartialFiles()
 {
     const CString strSuffix = CInstallerArchive::PartialSuffix();
     std::vector<CString> names;
-    WIN32_FIND_DATAW data;
-    HANDLE hFind = ::FindFirstFileW(Utf8ToWide(m_strFolder + "*" + strSuffix).c_str(), &data);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            const CString strName = WideToUtf8(data.cFileName);
-            // Only names that really end so: the search also looks at short names.
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strName.GetLength() > strSuffix.GetLength() &&
-                strName.Right(strSuffix.GetLength()).CompareNoCase(strSuffix) == 0)
-                names.push_back(strName);
-        } while (::FindNextFileW(hFind, &data));
-        ::FindClose(hFind);
+    CFolderEnumerator files(m_strFolder + "*" + strSuffix);
+    while (files.Next()) {
+        const CString strName = files.GetFileName();
+        // Only names that really end so: the search also looks at short names.
+        if (!files.IsDirectory() && strName.GetLength() > strSuffix.GetLength() &&
+            strName.Right(strSuffix.GetLength()).CompareNoCase(strSuffix) == 0)
+            names.push_back(strName);
     }
 
     int nDeleted = 0;

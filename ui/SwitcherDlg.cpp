@@ -32,7 +32,10 @@ BEGIN_MESSAGE_MAP(CSwitcherDlg, CBackgroundDialog)
     ON_BN_CLICKED(IDC_DX9, OnDx9)
 END_MESSAGE_MAP()
 
-CSwitcherDlg::CSwitcherDlg(CWnd* pParent) : CBackgroundDialog(IDD_SWITCHER_DIALOG, pParent)
+CSwitcherDlg::CSwitcherDlg(CWnd* pParent) : CSwitcherDlg(GetProgramFilePath(), ByteSourceOpener(), pParent) {}
+
+CSwitcherDlg::CSwitcherDlg(const CString& strArchivePath, ByteSourceOpener opener, CWnd* pParent)
+    : CBackgroundDialog(IDD_SWITCHER_DIALOG, pParent), m_archive(strArchivePath, std::move(opener))
 {
     m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }

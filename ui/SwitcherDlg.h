@@ -40,6 +40,9 @@ public:
     static const UINT kStagePeriodMs = 1000;
 
     explicit CSwitcherDlg(CWnd* pParent = nullptr);
+    // Over another archive than the program's own (see CInstallerArchive).
+    explicit CSwitcherDlg(const CString& strArchivePath, ByteSourceOpener opener = ByteSourceOpener(),
+                          CWnd* pParent = nullptr);
     ~CSwitcherDlg() override;
 
     // The simulator folder named by a value under HKEY_LOCAL_MACHINE, with a

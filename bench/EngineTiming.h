@@ -1,0 +1,5 @@
+#pragma once
+#include "framework/String.h"
+
+// The switch's engine alone (CTextureSwitcher, no window), in seconds.
+double TimeEngine(const CString& strExe, const CString& strTextures, bool bDx9);

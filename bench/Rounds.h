@@ -1,0 +1,29 @@
+#pragma once
+#include "bench/BenchFolders.h"
+#include "bench/Statistics.h"
+#include "bench/TextureSets.h"
+
+// The benchmark's folders and the rounds run in them: every item once per
+// round, in an order that rotates from round to round.
+
+const int kRounds = 15;
+
+struct CBench
+{
+    CString strExe;
+    CString strMinimalExe;
+    CString strRoot;
+    std::vector<CEntryInfo> entries; // the sets point into it
+    CSets sets;
+    std::vector<COtherFile> others;
+    std::set<std::string> otherNames;
+    // Switch side and probe side of each kind of folder: [0] bare, [1] crowded.
+    CString strSwitchSim[2];
+    CString strProbeSim[2];
+    CString strStartupSim;
+    CString strBase9, strBase10;
+};
+
+CBench SetUpBench(const CString& strExe, const CString& strMinimalExe);
+// The times of every round; setGrowth gets the working set's growth of each DX 9 switch in the dialog.
+std::vector<CRoundTimes> RunRounds(CBench& bench, std::vector<double>& setGrowth);

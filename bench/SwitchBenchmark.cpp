@@ -15,6 +15,7 @@
 // probe's folders are compared with the switch's, names and bytes.
 // Run under Wine with a display; the last line is the SUMMARY.
 #include "archive/InstallerArchive.h"
+#include "textures/OutcomeTexts.h"
 #include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureSwitcher.h"
@@ -436,11 +437,6 @@ class CQuietObserver : public CSwitchObserver
 public:
     void OnExtractEvent(int, void*) override {}
     void OnPairDone() override {}
-    void OnLogText(const CString& strText) override { m_strProblem += strText; }
-    void OnFileErrorText(const CString& strText) override { m_strProblem += strText; }
-    void OnRestoreFileError(const CFileException& error) override { m_strProblem += error.m_strFileName; }
-
-    CString m_strProblem;
 };
 
 double TimeEngine(const CString& strExe, const CString& strTextures, bool bDx9)
@@ -453,7 +449,7 @@ double TimeEngine(const CString& strExe, const CString& strTextures, bool bDx9)
     const SSwitchOutcome outcome = bDx9 ? switcher.InstallDx9() : switcher.RestoreDx10();
     const double dTime = Now() - t0;
     if (!outcome.bSucceeded)
-        Fail("the engine did not succeed:", observer.m_strProblem);
+        Fail("the engine did not succeed:", OutcomeTexts(outcome.failure).strLog);
     return dTime;
 }
 

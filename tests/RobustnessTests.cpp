@@ -917,9 +917,6 @@ class CQuietObserver : public CSwitchObserver
 public:
     void OnExtractEvent(int, void*) override {}
     void OnPairDone() override {}
-    void OnLogText(const CString&) override {}
-    void OnFileErrorText(const CString&) override {}
-    void OnRestoreFileError(const CFileException&) override {}
 };
 
 struct SFileOp
@@ -1088,8 +1085,8 @@ void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string&
     archive.SetArchivePath(DRZ_VARNELIX_EXE);
     CQuietObserver observer;
     const CString strFolder = sim.TextureFolder();
-    CTextureRepair repair(archive, strFolder, observer);
-    stats.nRepairs += repair.Run();
+    CTextureRepair repair(archive, strFolder);
+    stats.nRepairs += repair.Run().nRepaired;
     for (const CString& strBase : CSimFolder::SwitchOrder()) {
         EXPECT_FALSE(PathIsFile(sim.Texture(strBase + ".bak"))) << context << ": " << strBase << ".bak after the repair";
         EXPECT_TRUE(PathIsFile(sim.Texture(strBase + ".bmp"))) << context << ": " << strBase << " after the repair";

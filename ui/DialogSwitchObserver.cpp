@@ -10,20 +10,3 @@ void CDialogSwitchObserver::OnPairDone()
 {
     m_dlg.GetProgress().StepIt();
 }
-
-void CDialogSwitchObserver::OnLogText(const CString& strText)
-{
-    m_dlg.AppendErrorLog(strText);
-}
-
-void CDialogSwitchObserver::OnFileErrorText(const CString& strText)
-{
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
-void CDialogSwitchObserver::OnRestoreFileError(const CFileException& error)
-{
-    // The box the window procedure showed when the error still escaped the
-    // restore; the result box follows now.
-    error.ReportError(MB_ICONSTOP);
-}

@@ -1,6 +1,7 @@
 #include "ui/SwitcherDlg.h"
 #include "platform/Paths.h"
 #include "textures/ErrorLog.h"
+#include "textures/OutcomeTexts.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
 #include "textures/TextureSwitcher.h"
@@ -128,9 +129,20 @@ void CSwitcherDlg::StartFreshErrorLog()
 void CSwitcherDlg::RepairTextures()
 {
     // What an interrupted switch left is put right before the scan looks.
-    CDialogSwitchObserver observer(*this);
-    CTextureRepair repair(m_archive, TextureFolder(), observer);
-    repair.Run();
+    CTextureRepair repair(m_archive, TextureFolder());
+    for (const STextureOutcome& step : repair.Run().steps)
+        Tell(step);
+}
+
+void CSwitcherDlg::Tell(const STextureOutcome& outcome)
+{
+    const SOutcomeTexts texts = OutcomeTexts(outcome);
+    if (texts.box == SOutcomeTexts::BOX_EXCLAMATION)
+        AfxMessageBox(texts.strBox, MB_OK | MB_ICONEXCLAMATION);
+    else if (texts.box == SOutcomeTexts::BOX_STOP)
+        AfxMessageBox(texts.strBox, MB_ICONSTOP);
+    if (!texts.strLog.IsEmpty())
+        AppendErrorLog(texts.strLog);
 }
 
 void CSwitcherDlg::ShowArchiveFailure()
@@ -210,6 +222,7 @@ void CSwitcherDlg::OnDx9()
     CDialogSwitchObserver observer(*this);
     CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
     const SSwitchOutcome outcome = switcher.InstallDx9();
+    Tell(outcome.failure);
 
     EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 9",
               "Unable to format VC rain textures to DX 9");
@@ -219,7 +232,9 @@ bool CSwitcherDlg::FormatTextureToDx9(const CString& strBaseName, const CString&
 {
     CDialogSwitchObserver observer(*this);
     CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
-    return switcher.FormatTextureToDx9(strBaseName, strPrefix);
+    const STextureOutcome outcome = switcher.FormatTextureToDx9(strBaseName, strPrefix);
+    Tell(outcome);
+    return outcome.IsDone();
 }
 
 void CSwitcherDlg::OnDx10()
@@ -232,11 +247,13 @@ void CSwitcherDlg::OnDx10()
     UpdateTexts();
     m_stages.RestoreBegins();
 
-    // A file error ends the run inside the engine, reported and then
-    // answered by the result box like any failed extraction.
+    // A file error ends the run inside the engine; it is told in the
+    // framework's box for its cause, then answered by the result box like
+    // any failed extraction.
     CDialogSwitchObserver observer(*this);
     CTextureSwitcher switcher(m_archive, strFolder, observer);
     const SSwitchOutcome outcome = switcher.RestoreDx10();
+    Tell(outcome.failure);
 
     EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 10",
               "Unable to format VC rain textures to DX 10");
@@ -244,7 +261,7 @@ void CSwitcherDlg::OnDx10()
 
 CString CSwitcherDlg::FileErrorCauseText(int nCause)
 {
-    return CTextureSwitcher::FileErrorCauseText(nCause);
+    return CFileException::CauseDescription(nCause);
 }
 
 void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData)

@@ -4,6 +4,7 @@
 #include "platform/RegistryAccess.h"
 #include "res/resource.h"
 #include "textures/SimFolderLocator.h"
+#include "textures/TextureOutcome.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/PercentProgressCtrl.h"
 #include "ui/PumpThrottle.h"
@@ -69,6 +70,7 @@ public:
     // never the root of the current drive.
     CString LogFilePath() const;
     static void OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData);
+    // The sentence of a file error's cause (0 to 15; any other value gives cause 1's).
     static CString FileErrorCauseText(int nCause);
     // Puts a text on the status line and shows it, with the background behind it redrawn.
     void ShowStatusText(const CString& strText);
@@ -117,6 +119,9 @@ private:
     // The status line while an entry is extracted: "Installing " and the
     // entry's name (its last 100 characters), or nothing for the error log.
     void ShowEntryName(const CString& strName);
+    // Shows and logs what the user is told of an outcome (OutcomeTexts): the
+    // box first, then the log's text.
+    void Tell(const STextureOutcome& outcome);
     void StartFreshErrorLog();
     // Start-up repair of the texture folder (CTextureRepair), logged.
     void RepairTextures();

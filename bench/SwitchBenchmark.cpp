@@ -432,18 +432,11 @@ double TimeDx10Probe(const CString& strExe, const CSets& sets, const CString& st
 
 // ---------------------------------------------------------------- the engine alone
 
-class CQuietObserver : public CSwitchObserver
-{
-public:
-    void OnExtractEvent(int, void*) override {}
-    void OnPairDone() override {}
-};
-
 double TimeEngine(const CString& strExe, const CString& strTextures, bool bDx9)
 {
     std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
     pArchive->SetArchivePath(strExe);
-    CQuietObserver observer;
+    CSwitchObserver observer; // nothing is shown
     CTextureSwitcher switcher(*pArchive, strTextures, observer);
     const double t0 = Now();
     const SSwitchOutcome outcome = bDx9 ? switcher.InstallDx9() : switcher.RestoreDx10();

@@ -911,13 +911,6 @@ namespace {
 const char kSwitchChild[] = "--switch-child";
 const char kPartialSuffix[] = ".drz-part";
 
-// The child's side: nothing is shown or logged.
-class CQuietObserver : public CSwitchObserver
-{
-public:
-    void OnExtractEvent(int, void*) override {}
-    void OnPairDone() override {}
-};
 
 struct SFileOp
 {
@@ -958,7 +951,7 @@ int RunSwitchChild(int argc, char** argv)
         s_pOps = &ops;
     CInstallerArchive archive;
     archive.SetArchivePath(argv[3]);
-    CQuietObserver observer;
+    CSwitchObserver observer; // nothing is shown
     CTextureSwitcher switcher(archive, argv[2], observer);
     SetFileOpHook(&CountFileOp);
     const bool bDx9 = switcher.InstallDx9().bSucceeded;
@@ -1083,7 +1076,7 @@ void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string&
 {
     CInstallerArchive archive;
     archive.SetArchivePath(DRZ_VARNELIX_EXE);
-    CQuietObserver observer;
+    CSwitchObserver observer; // nothing is shown
     const CString strFolder = sim.TextureFolder();
     CTextureRepair repair(archive, strFolder);
     stats.nRepairs += repair.Run().nRepaired;

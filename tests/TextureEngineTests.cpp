@@ -30,17 +30,14 @@ const char kPartial[] = ".drz-part";
 class CRecordingObserver : public CSwitchObserver
 {
 public:
-    void OnExtractEvent(int nEvent, void* pData) override
-    {
-        if (nEvent == ARCEVT_FILE_BEGIN)
-            begun.push_back(static_cast<CArchiveEntry*>(pData)->GetName().GetString());
-        else if (nEvent == ARCEVT_FILE_DONE)
-            done.push_back(static_cast<CArchiveEntry*>(pData)->GetName().GetString());
-    }
+    void OnEntryBegins(const CArchiveEntry& entry) override { begun.push_back(entry.GetName().GetString()); }
+    void OnEntryDone(const CArchiveEntry& entry) override { done.push_back(entry.GetName().GetString()); }
+    void OnEntryProgress(int nPercent) override { percents.push_back(nPercent); }
     void OnPairDone() override { ++nPairs; }
 
     std::vector<std::string> begun;
     std::vector<std::string> done;
+    std::vector<int> percents;
     int nPairs = 0;
 };
 
@@ -306,6 +303,10 @@ TEST(Dx9EngineTest, InstallsAllThirtyTwoAndLeavesNothingElse)
         ASSERT_EQ(engine.observer.done.size(), 32u);
         EXPECT_EQ(engine.observer.done[0], "DX9VCRainMoving0000.bmp");
         EXPECT_EQ(engine.observer.done[1], "DX9VCRainStopped0000.bmp");
+        // Each entry's inflation reports its share of the stream as it goes.
+        EXPECT_GE(engine.observer.percents.size(), 32u);
+        EXPECT_TRUE(std::all_of(engine.observer.percents.begin(), engine.observer.percents.end(),
+                                [](int n) { return n >= 0 && n <= 100; }));
         EXPECT_TRUE(AllHold(sim, "DX9"));
         EXPECT_TRUE(OtherFiles(sim).empty());
     }

@@ -48,7 +48,8 @@ bool CTextureSwitcher::IsThere(const CString& strPath) const
 
 void CTextureSwitcher::OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData)
 {
-    reinterpret_cast<CTextureSwitcher*>(nUserData)->m_observer.OnExtractEvent(nEvent, pData);
+    // The archive's untyped notification becomes the observer's call for its kind here.
+    reinterpret_cast<CTextureSwitcher*>(nUserData)->m_observer.OnArchiveEvent(nEvent, pData);
 }
 
 // ---------------------------------------------------------------- scan

@@ -1,9 +1,20 @@
 #include "ui/DialogSwitchObserver.h"
 #include "ui/SwitcherDlg.h"
 
-void CDialogSwitchObserver::OnExtractEvent(int nEvent, void* pData)
+void CDialogSwitchObserver::OnEntryBegins(const CArchiveEntry& entry)
 {
-    CSwitcherDlg::OnExtractProgress(nEvent, pData, reinterpret_cast<UINT_PTR>(&m_dlg));
+    m_dlg.LetMessagesThrough();
+    m_dlg.ShowEntryName(entry.GetName());
+}
+
+void CDialogSwitchObserver::OnEntryDone(const CArchiveEntry& /*entry*/)
+{
+    m_dlg.LetMessagesThrough();
+}
+
+void CDialogSwitchObserver::OnEntryProgress(int /*nPercent*/)
+{
+    m_dlg.LetMessagesThrough();
 }
 
 void CDialogSwitchObserver::OnPairDone()

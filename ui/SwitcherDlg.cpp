@@ -269,12 +269,11 @@ void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData
     // Keeps the dialog painted and the bar moving while files are written.
     CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
     if (!pDlg) {
+        // Nothing to paint: only the messages are let through.
         CPumpThrottle::PumpWaitingMessages();
         return;
     }
-    pDlg->m_pump.Pass(*pDlg);
-    if (nEvent == ARCEVT_FILE_BEGIN && pData)
-        pDlg->ShowEntryName(static_cast<const CArchiveEntry*>(pData)->GetName());
+    CDialogSwitchObserver(*pDlg).OnArchiveEvent(nEvent, pData);
 }
 
 void CSwitcherDlg::ShowEntryName(const CString& strName)

@@ -69,11 +69,19 @@ public:
     // known (start-up failures) the program's own folder stands in for it,
     // never the root of the current drive.
     CString LogFilePath() const;
+    // The ArchiveCallback of the dialog's own extractions (the dialog is the
+    // user data): each event goes to the dialog as CDialogSwitchObserver takes it.
     static void OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData);
     // The sentence of a file error's cause (0 to 15; any other value gives cause 1's).
     static CString FileErrorCauseText(int nCause);
     // Puts a text on the status line and shows it, with the background behind it redrawn.
     void ShowStatusText(const CString& strText);
+    // While an extraction writes files: the dialog painted and every waiting
+    // message handled, at most once per pump interval (CPumpThrottle).
+    void LetMessagesThrough() { m_pump.Pass(*this); }
+    // The status line while an entry is extracted: "Installing " and the
+    // entry's name (its last 100 characters), or nothing for the error log.
+    void ShowEntryName(const CString& strName);
 
     int GetStage() const { return m_nStage; }
     bool IsLogHeaderWritten() const { return m_bLogHeaderWritten; }
@@ -116,9 +124,6 @@ private:
     static void HideUntilNextPaint(CWnd& control);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
-    // The status line while an entry is extracted: "Installing " and the
-    // entry's name (its last 100 characters), or nothing for the error log.
-    void ShowEntryName(const CString& strName);
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);

@@ -1030,3 +1030,79 @@ TEST(FailureCauseTest, TheSystemsTextIsOneLineAndACodeWithoutTextStillSaysSometh
     EXPECT_EQ(CauseText("C:\\FSX\\Texture\\a.bmp", 0x2FFFFFFF),
               "Cause: System error 805306367. (C:\\FSX\\Texture\\a.bmp)");
 }
+
+// Every kind of outcome in the words the user has always read: what a box
+// shows (shown before anything is logged) and what the log gets.
+TEST(OutcomeTextsTest, EachKindHasItsBoxAndItsLogText)
+{
+    const CString strTexture = "C:\\FSX\\Texture\\VCRainMoving0003.bmp";
+    const CString strBackup = "C:\\FSX\\Texture\\VCRainMoving0003.bak";
+    const CString strPartial = "C:\\FSX\\Texture\\DX9VCRainMoving0003.bmp.drz-part";
+    const CString strArchive = "C:\\Program\\Varnelix.exe";
+    const std::string disk = SystemErrorLine(ERROR_DISK_FULL).GetString();
+    using K = STextureOutcome;
+    const struct
+    {
+        K::EKind kind;
+        CString strFile;
+        DWORD dwOsError;
+        int nCause;
+        SOutcomeTexts::EBox box;
+        std::string boxText;
+        std::string log;
+    } cases[] = {
+        {K::DONE, "", ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "", ""},
+        {K::TEXTURE_MISSING, strTexture, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         NotInFolder("VCRainMoving0003.bmp")},
+        {K::BACKUP_NOT_MADE, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not create backup file for VCRainMoving0003.bmp\n"},
+        {K::UNPACK_FAILED, strArchive, ERROR_INVALID_DATA, 0, SOutcomeTexts::BOX_NONE, "",
+         std::string("Could not unpack DX9VCRainMoving0003.bmp\nCause: ") +
+             SystemErrorLine(ERROR_INVALID_DATA).GetString() + " (C:\\Program\\Varnelix.exe)\n"},
+        {K::RENAME_FAILED, strTexture, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not rename C:\\FSX\\Texture\\VCRainMoving0003.bmp \n"},
+        {K::FILE_ERROR, strPartial, ERROR_DISK_FULL, CFileException::diskFull, SOutcomeTexts::BOX_EXCLAMATION,
+         FileErrorText(strPartial, "The disk is full."), FileErrorText(strPartial, "The disk is full.")},
+        {K::FILE_ERROR, "", ERROR_GEN_FAILURE, CFileException::genericException, SOutcomeTexts::BOX_EXCLAMATION,
+         FileErrorText("", "An unspecified error occurred."), FileErrorText("", "An unspecified error occurred.")},
+        {K::RESTORE_FAILED, strPartial, ERROR_DISK_FULL, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not restore VCRainMoving0003.bmp. Cause: " + disk + " (" + strPartial.GetString() + ")\n"},
+        {K::RESTORE_FILE_ERROR, strPartial, ERROR_DISK_FULL, CFileException::diskFull, SOutcomeTexts::BOX_STOP,
+         std::string("The disk is full while accessing ") + strPartial.GetString() + ".",
+         "Could not restore VCRainMoving0003.bmp. Cause: " + disk + " (" + strPartial.GetString() + ")\n"},
+        {K::PARTIAL_DELETED, strPartial, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted DX9VCRainMoving0003.bmp.drz-part, an unfinished file of an interrupted switch.\n"},
+        {K::PARTIAL_NOT_DELETED, strPartial, ERROR_SHARING_VIOLATION, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: could not delete DX9VCRainMoving0003.bmp.drz-part, an unfinished file of an interrupted switch: "
+         "SHARE.EXE was not loaded, or a shared region was locked.\n"},
+        {K::BACKUP_MOVED_BACK, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bmp was missing; its backup VCRainMoving0003.bak was moved back to its name.\n"},
+        {K::BACKUP_NOT_MOVED_BACK, strBackup, ERROR_ACCESS_DENIED, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bmp is missing, and its backup VCRainMoving0003.bak could not be moved back: "
+         "The file could not be accessed.\n"},
+        {K::BACKUP_KEPT, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bak was left as it is: it holds neither set's VCRainMoving0003.bmp and may be "
+         "your own file.\n"},
+        {K::DX10_BACKUP_DELETED, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted the leftover backup VCRainMoving0003.bak, a copy of the DX 10 texture "
+         "VCRainMoving0003.bmp.\n"},
+        {K::DX9_BACKUP_DELETED, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted the leftover backup VCRainMoving0003.bak, a copy of the DX 9 texture "
+         "VCRainMoving0003.bmp.\n"},
+        {K::BACKUP_NOT_DELETED, strBackup, 0x2FFFFFFF, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: could not delete the leftover backup VCRainMoving0003.bak: An unspecified error occurred.\n"},
+    };
+    for (const auto& c : cases) {
+        STextureOutcome outcome;
+        outcome.kind = c.kind;
+        outcome.strTexture = c.kind == K::PARTIAL_DELETED || c.kind == K::PARTIAL_NOT_DELETED ? "" : "VCRainMoving0003";
+        outcome.strFile = c.strFile;
+        outcome.strEntry = "DX9VCRainMoving0003.bmp";
+        outcome.dwOsError = c.dwOsError;
+        outcome.nCause = c.nCause;
+        const SOutcomeTexts texts = OutcomeTexts(outcome);
+        EXPECT_EQ(texts.box, c.box) << "kind " << c.kind;
+        EXPECT_EQ(texts.strBox, c.boxText.c_str()) << "kind " << c.kind;
+        EXPECT_EQ(texts.strLog, c.log.c_str()) << "kind " << c.kind;
+    }
+}

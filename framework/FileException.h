@@ -32,7 +32,13 @@ public:
     static int OsErrorToException(LONG lOsError);
     [[noreturn]] static void ThrowOsError(LONG lOsError, const char* pszFileName = nullptr);
 
-    // The program's standard text for the cause, the file name in place of %1.
+    // What the cause is, in one sentence ("The disk is full."); a value
+    // outside the causes gives genericException's.
+    static CString CauseDescription(int cause);
+    // The standard text a box shows for the cause, with the file's name in
+    // place of %1 ("%1 was not found."); an empty name reads "an unnamed file".
+    static CString MessageFor(int cause, const CString& strFileName);
+    // MessageFor of this error's cause and file.
     CString GetErrorMessage() const;
     // Shows that text in the framework message box.
     int ReportError(UINT nType = MB_ICONSTOP) const;

@@ -901,16 +901,6 @@ namespace {
 const char kSwitchChild[] = "--switch-child";
 const char kPartialSuffix[] = ".drz-part";
 
-// The child's side: nothing is shown or logged.
-class CQuietObserver : public CSwitchObserver
-{
-public:
-    void OnExtractEvent(int, void*) override {}
-    void OnPairDone() override {}
-    void OnLogText(const CString&) override {}
-    void OnFileErrorText(const CString&) override {}
-    void OnRestoreFileError(const CFileException&) override {}
-};
 
 struct SFileOp
 {
@@ -950,7 +940,7 @@ int RunSwitchChild(int argc, char** argv)
     if (bListOps)
         s_pOps = &ops;
     CInstallerArchive archive(argv[3]);
-    CQuietObserver observer;
+    CSwitchObserver observer; // nothing is shown
     CTextureSwitcher switcher(archive, argv[2], observer);
     bool bDx9 = false, bDx10 = false;
     {
@@ -1074,10 +1064,10 @@ void CheckKilledFolder(const CSimFolder& sim, SKillStats& stats, const std::stri
 void CheckNextStart(const CSimFolder& sim, SKillStats& stats, const std::string& context)
 {
     CInstallerArchive archive(DRZ_VARNELIX_EXE);
-    CQuietObserver observer;
+    CSwitchObserver observer; // nothing is shown
     const CString strFolder = sim.TextureFolder();
-    CTextureRepair repair(archive, strFolder, observer);
-    stats.nRepairs += repair.Run();
+    CTextureRepair repair(archive, strFolder);
+    stats.nRepairs += repair.Run().nRepaired;
     for (const CString& strBase : CSimFolder::SwitchOrder()) {
         EXPECT_FALSE(PathIsFile(sim.Texture(strBase + ".bak"))) << context << ": " << strBase << ".bak after the repair";
         EXPECT_TRUE(PathIsFile(sim.Texture(strBase + ".bmp"))) << context << ": " << strBase << " after the repair";

@@ -8,6 +8,7 @@
 #include "tests/ScopedFileOpHook.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
+#include "textures/OutcomeTexts.h"
 #include "textures/SwitchObserver.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
@@ -29,29 +30,37 @@ const char kPartial[] = ".drz-part";
 class CRecordingObserver : public CSwitchObserver
 {
 public:
-    void OnExtractEvent(int nEvent, void* pData) override
-    {
-        if (nEvent == ARCEVT_FILE_BEGIN)
-            begun.push_back(static_cast<CArchiveEntry*>(pData)->GetName().GetString());
-        else if (nEvent == ARCEVT_FILE_DONE)
-            done.push_back(static_cast<CArchiveEntry*>(pData)->GetName().GetString());
-    }
+    void OnEntryBegins(const CArchiveEntry& entry) override { begun.push_back(entry.GetName().GetString()); }
+    void OnEntryDone(const CArchiveEntry& entry) override { done.push_back(entry.GetName().GetString()); }
+    void OnEntryProgress(int nPercent) override { percents.push_back(nPercent); }
     void OnPairDone() override { ++nPairs; }
-    void OnLogText(const CString& strText) override
-    {
-        logTexts.push_back(strText.GetString());
-        log += strText.GetString();
-    }
-    void OnFileErrorText(const CString& strText) override { shown.push_back(strText.GetString()); }
-    void OnRestoreFileError(const CFileException& error) override { restoreErrors.push_back(error); }
 
     std::vector<std::string> begun;
     std::vector<std::string> done;
+    std::vector<int> percents;
     int nPairs = 0;
+};
+
+// What the user is told of outcomes, in the words the dialog shows and logs.
+struct STold
+{
+    void Add(const STextureOutcome& outcome)
+    {
+        const SOutcomeTexts texts = OutcomeTexts(outcome);
+        if (texts.box == SOutcomeTexts::BOX_EXCLAMATION)
+            shown.push_back(texts.strBox.GetString());
+        else if (texts.box == SOutcomeTexts::BOX_STOP)
+            stopBoxes.push_back(texts.strBox.GetString());
+        if (!texts.strLog.IsEmpty()) {
+            logTexts.push_back(texts.strLog.GetString());
+            log += texts.strLog.GetString();
+        }
+    }
+
+    std::vector<std::string> shown;     // the application's exclamation boxes
+    std::vector<std::string> stopBoxes; // the framework's boxes for a file error
     std::vector<std::string> logTexts;
     std::string log;
-    std::vector<std::string> shown;
-    std::vector<CFileException> restoreErrors;
 };
 
 // The payload archive with streams changed or left out: change gets each
@@ -88,14 +97,26 @@ public:
     {
     }
     CTextureSwitcher& Switcher() { return m_switcher; }
+    // The switches and the repair, with what the user is told of them kept in told.
+    SSwitchOutcome InstallDx9() { return Told(m_switcher.InstallDx9()); }
+    SSwitchOutcome RestoreDx10() { return Told(m_switcher.RestoreDx10()); }
+    SSwitchOutcome Told(const SSwitchOutcome& outcome)
+    {
+        told.Add(outcome.failure);
+        return outcome;
+    }
     int Repair()
     {
-        CTextureRepair repair(m_archive, m_sim.TextureFolder(), observer);
-        return repair.Run();
+        CTextureRepair repair(m_archive, m_sim.TextureFolder());
+        const SRepairOutcome outcome = repair.Run();
+        for (const STextureOutcome& step : outcome.steps)
+            told.Add(step);
+        return outcome.nRepaired;
     }
     CInstallerArchive& Archive() { return m_archive; }
 
     CRecordingObserver observer;
+    STold told;
 
 private:
     const CSimFolder& m_sim;
@@ -209,7 +230,6 @@ TEST(ScanEngineTest, AllThirtyTwoTexturesDecideTheVerdict)
         CEngine engine(sim);
         EXPECT_EQ(engine.Switcher().Scan(), c.verdict);
         EXPECT_EQ(engine.observer.nPairs, 16);
-        EXPECT_EQ(engine.observer.log, "") << "the scan logs nothing";
     }
     EXPECT_STREQ(CTextureSwitcher::VerdictText(CTextureSwitcher::SET_DX10), "Current VC Rain files are DX 10");
     EXPECT_STREQ(CTextureSwitcher::VerdictText(CTextureSwitcher::SET_DX9), "Current VC Rain files are DX 9");
@@ -245,16 +265,20 @@ TEST(Dx9EngineTest, InstallsAllThirtyTwoAndLeavesNothingElse)
         CSimFolder sim;
         bFromDx9 ? sim.FillDx9() : sim.FillDx10();
         CEngine engine(sim);
-        const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+        const SSwitchOutcome outcome = engine.InstallDx9();
         EXPECT_TRUE(outcome.bSucceeded);
         EXPECT_EQ(outcome.nTexturesDone, 32);
-        EXPECT_EQ(outcome.strFailedTexture, "");
+        EXPECT_EQ(outcome.failure.strTexture, "");
         EXPECT_EQ(engine.observer.nPairs, 16);
-        EXPECT_EQ(engine.observer.log, "");
-        EXPECT_TRUE(engine.observer.shown.empty());
+        EXPECT_EQ(engine.told.log, "");
+        EXPECT_TRUE(engine.told.shown.empty());
         ASSERT_EQ(engine.observer.done.size(), 32u);
         EXPECT_EQ(engine.observer.done[0], "DX9VCRainMoving0000.bmp");
         EXPECT_EQ(engine.observer.done[1], "DX9VCRainStopped0000.bmp");
+        // Each entry's inflation reports its share of the stream as it goes.
+        EXPECT_GE(engine.observer.percents.size(), 32u);
+        EXPECT_TRUE(std::all_of(engine.observer.percents.begin(), engine.observer.percents.end(),
+                                [](int n) { return n >= 0 && n <= 100; }));
         EXPECT_TRUE(AllHold(sim, "DX9"));
         EXPECT_TRUE(OtherFiles(sim).empty());
     }
@@ -268,14 +292,14 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
         sim.FillDx10();
         ::DeleteFileA(sim.Texture("VCRainStopped0005.bmp"));
         CEngine engine(sim);
-        const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+        const SSwitchOutcome outcome = engine.InstallDx9();
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0005");
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0005");
         EXPECT_EQ(outcome.nTexturesDone, 11);
         EXPECT_EQ(engine.observer.nPairs, 6);
-        ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-        EXPECT_EQ(engine.observer.logTexts[0], NotInFolder("VCRainStopped0005.bmp"));
-        EXPECT_TRUE(engine.observer.shown.empty());
+        ASSERT_EQ(engine.told.logTexts.size(), 1u);
+        EXPECT_EQ(engine.told.logTexts[0], NotInFolder("VCRainStopped0005.bmp"));
+        EXPECT_TRUE(engine.told.shown.empty());
     }
     {
         SCOPED_TRACE("a backup that does not show after the move");
@@ -288,11 +312,11 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
             return bThere || (strPath == sim.Texture("VCRainStopped0005.bmp") &&
                               PathIsFile(sim.Texture("VCRainStopped0005.bak")));
         };
-        const SSwitchOutcome outcome = switcher.InstallDx9();
+        const SSwitchOutcome outcome = engine.Told(switcher.InstallDx9());
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0005");
-        ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-        EXPECT_EQ(engine.observer.logTexts[0], "Could not create backup file for VCRainStopped0005.bmp\n");
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0005");
+        ASSERT_EQ(engine.told.logTexts.size(), 1u);
+        EXPECT_EQ(engine.told.logTexts[0], "Could not create backup file for VCRainStopped0005.bmp\n");
         // The texture lives in its backup alone: the start's repair puts it back.
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0005.bak"), "VCRainStopped0005.bmp"));
         EXPECT_EQ(engine.Repair(), 1);
@@ -310,11 +334,11 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
                                !PathIsFile(sim.Texture("DX9VCRainMoving0002.bmp")) &&
                                PathIsFile(sim.Texture("VCRainMoving0002.bak")));
         };
-        const SSwitchOutcome outcome = switcher.InstallDx9();
+        const SSwitchOutcome outcome = engine.Told(switcher.InstallDx9());
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0002");
-        ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-        EXPECT_EQ(engine.observer.logTexts[0],
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0002");
+        ASSERT_EQ(engine.told.logTexts.size(), 1u);
+        EXPECT_EQ(engine.told.logTexts[0],
                   std::string("Could not rename ") + sim.Texture("VCRainMoving0002.bmp").GetString() + " \n");
         // The undo cannot move the backup home over the new texture: both stay, for the repair.
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0002.bmp"), "DX9VCRainMoving0002.bmp"));
@@ -333,11 +357,11 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
             return true;
         });
         CEngine engine(sim, strArchive);
-        const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+        const SSwitchOutcome outcome = engine.InstallDx9();
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0009");
-        ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-        EXPECT_EQ(engine.observer.logTexts[0], std::string("Could not unpack DX9VCRainMoving0009.bmp\nCause: ") +
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0009");
+        ASSERT_EQ(engine.told.logTexts.size(), 1u);
+        EXPECT_EQ(engine.told.logTexts[0], std::string("Could not unpack DX9VCRainMoving0009.bmp\nCause: ") +
                                                    SystemErrorLine(ERROR_INVALID_DATA).GetString() + " (" +
                                                    strArchive.GetString() + ")\n");
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0009.bmp"), "VCRainMoving0009.bmp"));
@@ -356,15 +380,15 @@ TEST(Dx9EngineTest, AFileErrorWhileWritingGivesTheTextureBack)
         // The third of six 64 KB writes: in the middle of the texture.
         return op == "write" && path == strPartial.GetString() && ++nWrites == 3 ? ERROR_DISK_FULL : ERROR_SUCCESS;
     });
-    const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+    const SSwitchOutcome outcome = engine.InstallDx9();
     EXPECT_FALSE(outcome.bSucceeded);
-    EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0003");
-    EXPECT_EQ(outcome.strFailedFile, strPartial);
-    EXPECT_EQ(outcome.dwOsError, static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0003");
+    EXPECT_EQ(outcome.failure.strFile, strPartial);
+    EXPECT_EQ(outcome.failure.dwOsError, static_cast<DWORD>(ERROR_DISK_FULL));
     // The error names the file whose write failed: the partial file.
     const std::string text = FileErrorText(strPartial, "The disk is full.");
-    EXPECT_EQ(engine.observer.shown, std::vector<std::string>{text});
-    EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{text});
+    EXPECT_EQ(engine.told.shown, std::vector<std::string>{text});
+    EXPECT_EQ(engine.told.logTexts, std::vector<std::string>{text});
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0003.bmp"), "VCRainStopped0003.bmp"));
     EXPECT_EQ(OtherFiles(sim), std::set<std::string>());
 }
@@ -380,7 +404,7 @@ TEST(Dx9EngineTest, AnyExceptionGivesTheTextureBackAndPassesOn)
             throw std::runtime_error("not a file error");
         return ERROR_SUCCESS;
     });
-    EXPECT_THROW(engine.Switcher().InstallDx9(), std::runtime_error);
+    EXPECT_THROW(engine.InstallDx9(), std::runtime_error);
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0001.bmp"), "VCRainMoving0001.bmp"));
     EXPECT_EQ(OtherFiles(sim), std::set<std::string>()) << "backup moved home, DX9-named file dropped";
 }
@@ -392,21 +416,21 @@ TEST(Dx9EngineTest, AReadOnlyTextureIsPutRightAtTheNextStart)
     ASSERT_TRUE(::SetFileAttributesA(sim.Texture("VCRainMoving0004.bmp"), FILE_ATTRIBUTE_READONLY));
     {
         CEngine engine(sim);
-        const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+        const SSwitchOutcome outcome = engine.InstallDx9();
         if (!outcome.bSucceeded) {
             // The backup could not be deleted: the new texture stands beside it.
-            EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0004");
+            EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0004");
             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0004.bmp"), "DX9VCRainMoving0004.bmp"));
             EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0004.bak"), "VCRainMoving0004.bmp"));
-            ASSERT_EQ(engine.observer.shown.size(), 1u);
-            EXPECT_NE(engine.observer.shown[0].find("VCRainMoving0004.bak"), std::string::npos);
+            ASSERT_EQ(engine.told.shown.size(), 1u);
+            EXPECT_NE(engine.told.shown[0].find("VCRainMoving0004.bak"), std::string::npos);
         }
         std::printf("[ read-only] the first DX 9 run %s\n", outcome.bSucceeded ? "succeeded" : "stopped there");
     }
     for (int run = 0; run < 2; ++run) {
         CEngine engine(sim);
         engine.Repair();
-        const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+        const SSwitchOutcome outcome = engine.InstallDx9();
         EXPECT_TRUE(outcome.bSucceeded) << "run " << run;
         EXPECT_TRUE(AllHold(sim, "DX9"));
         EXPECT_EQ(OtherFiles(sim), std::set<std::string>());
@@ -420,17 +444,17 @@ TEST(Dx9EngineTest, ABackupThatIsNotOursStopsTheInstallThereAndIsNamed)
     WriteBytes(sim.Texture("VCRainStopped0008.bak"), "the user's own file");
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 0);
-    ASSERT_EQ(engine.observer.logTexts.size(), 1u);
-    EXPECT_EQ(engine.observer.logTexts[0], "Repair: VCRainStopped0008.bak was left as it is: it holds neither set's "
+    ASSERT_EQ(engine.told.logTexts.size(), 1u);
+    EXPECT_EQ(engine.told.logTexts[0], "Repair: VCRainStopped0008.bak was left as it is: it holds neither set's "
                                            "VCRainStopped0008.bmp and may be your own file.\n");
-    engine.observer.logTexts.clear();
+    engine.told.logTexts.clear();
 
-    const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
+    const SSwitchOutcome outcome = engine.InstallDx9();
     EXPECT_FALSE(outcome.bSucceeded);
-    EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0008");
+    EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0008");
     const std::string text = FileErrorText(sim.Texture("VCRainStopped0008.bak"), "The file already exists.");
-    EXPECT_EQ(engine.observer.shown, std::vector<std::string>{text});
-    EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{text});
+    EXPECT_EQ(engine.told.shown, std::vector<std::string>{text});
+    EXPECT_EQ(engine.told.logTexts, std::vector<std::string>{text});
     EXPECT_EQ(ReadBytes(sim.Texture("VCRainStopped0008.bak")), "the user's own file");
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0008.bmp"), "VCRainStopped0008.bmp"));
 }
@@ -444,11 +468,11 @@ TEST(Dx10EngineTest, WritesEachTexturesOwnEntryOnlyAndLeavesDx9NamedFilesAlone)
     WriteBytes(sim.Texture("DX9VCRainMoving0000.bmp"), "an earlier restore's copy");
     WriteBytes(sim.Texture("DX9VCRainStopped0015.bmp"), PayloadBytes("DX9VCRainStopped0015.bmp"));
     CEngine engine(sim);
-    const SSwitchOutcome outcome = engine.Switcher().RestoreDx10();
+    const SSwitchOutcome outcome = engine.RestoreDx10();
     EXPECT_TRUE(outcome.bSucceeded);
     EXPECT_EQ(outcome.nTexturesDone, 32);
     EXPECT_EQ(engine.observer.nPairs, 16);
-    EXPECT_EQ(engine.observer.log, "");
+    EXPECT_EQ(engine.told.log, "");
     std::vector<std::string> names;
     for (const CString& base : CSimFolder::SwitchOrder())
         names.push_back((base + ".bmp").GetString());
@@ -466,7 +490,7 @@ TEST(Dx10EngineTest, MissingTexturesAreCreated)
     ::DeleteFileA(sim.Texture("VCRainMoving0000.bmp"));
     ::DeleteFileA(sim.Texture("VCRainStopped0011.bmp"));
     CEngine engine(sim);
-    EXPECT_TRUE(engine.Switcher().RestoreDx10().bSucceeded);
+    EXPECT_TRUE(engine.RestoreDx10().bSucceeded);
     EXPECT_TRUE(AllHold(sim, ""));
     EXPECT_TRUE(OtherFiles(sim).empty());
 }
@@ -497,12 +521,12 @@ TEST(Dx10EngineTest, ADamagedDx10EntryLeavesTheInstalledTextureWhole)
         CSimFolder sim;
         sim.FillDx9();
         CEngine engine(sim, strArchive);
-        const SSwitchOutcome outcome = engine.Switcher().RestoreDx10();
+        const SSwitchOutcome outcome = engine.RestoreDx10();
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0003");
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0003");
         EXPECT_EQ(outcome.nTexturesDone, 6);
         EXPECT_EQ(engine.observer.nPairs, 4);
-        EXPECT_TRUE(engine.observer.restoreErrors.empty());
+        EXPECT_TRUE(engine.told.stopBoxes.empty());
         const std::vector<CString> order = CSimFolder::SwitchOrder();
         for (size_t q = 0; q < order.size(); ++q) {
             const CString name = order[q] + ".bmp";
@@ -523,7 +547,7 @@ TEST(Dx10EngineTest, DamagedDx9DataDoesNotMatter)
     CSimFolder sim;
     sim.FillDx9();
     CEngine engine(sim, strArchive);
-    EXPECT_TRUE(engine.Switcher().RestoreDx10().bSucceeded);
+    EXPECT_TRUE(engine.RestoreDx10().bSucceeded);
     EXPECT_TRUE(AllHold(sim, ""));
     EXPECT_TRUE(OtherFiles(sim).empty());
 }
@@ -536,9 +560,9 @@ TEST(Dx10EngineTest, AMissingEntryIsNoSuccess)
     CSimFolder sim;
     sim.FillDx9();
     CEngine engine(sim, strArchive);
-    const SSwitchOutcome outcome = engine.Switcher().RestoreDx10();
+    const SSwitchOutcome outcome = engine.RestoreDx10();
     EXPECT_FALSE(outcome.bSucceeded);
-    EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0002");
+    EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0002");
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0002.bmp"), "DX9VCRainStopped0002.bmp"));
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0002.bmp"), "VCRainMoving0002.bmp"));
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0003.bmp"), "DX9VCRainMoving0003.bmp"));
@@ -568,12 +592,15 @@ TEST(Dx10EngineTest, AFileErrorEndsTheRunAndTheTextureKeepsWhatItHeld)
             return op == "write" && path == strPartial.GetString() && ++nWrites == nWrite ? ERROR_DISK_FULL
                                                                                            : ERROR_SUCCESS;
         });
-        const SSwitchOutcome outcome = engine.Switcher().RestoreDx10();
+        const SSwitchOutcome outcome = engine.RestoreDx10();
         EXPECT_FALSE(outcome.bSucceeded);
-        EXPECT_EQ(outcome.strFailedTexture, "VCRainStopped0004");
-        ASSERT_EQ(engine.observer.restoreErrors.size(), 1u);
-        EXPECT_EQ(engine.observer.restoreErrors[0].m_cause, CFileException::diskFull);
-        EXPECT_EQ(engine.observer.restoreErrors[0].m_strFileName, strPartial);
+        EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0004");
+        EXPECT_EQ(outcome.failure.kind, STextureOutcome::RESTORE_FILE_ERROR);
+        EXPECT_EQ(outcome.failure.nCause, CFileException::diskFull);
+        EXPECT_EQ(outcome.failure.strFile, strPartial);
+        EXPECT_EQ(engine.told.stopBoxes,
+                  std::vector<std::string>{std::string("The disk is full while accessing ") + strPartial.GetString() +
+                                           "."});
         EXPECT_EQ(engine.observer.nPairs, 4);
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainStopped0004.bmp"), "DX9VCRainStopped0004.bmp"));
         EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0004.bmp"), "VCRainMoving0004.bmp"));
@@ -591,12 +618,12 @@ TEST(Dx10EngineTest, ALeftoverBackupNoLongerStopsTheNextDx9)
     WriteBytes(sim.Texture("VCRainMoving0006.bak"), PayloadBytes("VCRainMoving0006.bmp"));
     {
         CEngine engine(sim);
-        EXPECT_TRUE(engine.Switcher().RestoreDx10().bSucceeded);
+        EXPECT_TRUE(engine.RestoreDx10().bSucceeded);
         EXPECT_TRUE(PathIsFile(sim.Texture("VCRainMoving0006.bak"))) << "backups are not the restore's business";
     }
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 1);
-    EXPECT_TRUE(engine.Switcher().InstallDx9().bSucceeded);
+    EXPECT_TRUE(engine.InstallDx9().bSucceeded);
     EXPECT_TRUE(AllHold(sim, "DX9"));
     EXPECT_TRUE(OtherFiles(sim).empty());
 }
@@ -613,14 +640,14 @@ TEST(RepairTest, AFolderInOrderIsLeftAlone)
         const auto before = sim.Snapshot();
         CEngine engine(sim);
         EXPECT_EQ(engine.Repair(), 0);
-        EXPECT_EQ(engine.observer.log, "");
+        EXPECT_EQ(engine.told.log, "");
         EXPECT_TRUE(sim.Snapshot() == before);
     }
     CSimFolder missing;
     ::RemoveDirectoryA(missing.TextureFolder().Left(missing.TextureFolder().GetLength() - 1));
     CEngine engine(missing);
     EXPECT_EQ(engine.Repair(), 0) << "no texture folder";
-    EXPECT_EQ(engine.observer.log, "");
+    EXPECT_EQ(engine.told.log, "");
 }
 
 TEST(RepairTest, ABackupWithoutItsTextureMovesBack)
@@ -634,7 +661,7 @@ TEST(RepairTest, ABackupWithoutItsTextureMovesBack)
     ASSERT_TRUE(::SetFileAttributesA(sim.Texture("VCRainStopped0009.bak"), FILE_ATTRIBUTE_READONLY));
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 2);
-    EXPECT_EQ(engine.observer.logTexts,
+    EXPECT_EQ(engine.told.logTexts,
               (std::vector<std::string>{
                   "Repair: VCRainMoving0005.bmp was missing; its backup VCRainMoving0005.bak was moved back to its "
                   "name.\n",
@@ -656,7 +683,7 @@ TEST(RepairTest, ABackupHoldingAnArchiveTextureIsDeleted)
     ASSERT_TRUE(::SetFileAttributesA(sim.Texture("VCRainMoving0015.bak"), FILE_ATTRIBUTE_READONLY));
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 3);
-    EXPECT_EQ(engine.observer.logTexts,
+    EXPECT_EQ(engine.told.logTexts,
               (std::vector<std::string>{
                   "Repair: deleted the leftover backup VCRainMoving0000.bak, a copy of the DX 10 texture "
                   "VCRainMoving0000.bmp.\n",
@@ -692,7 +719,7 @@ TEST(RepairTest, ABackupHoldingAnythingElseIsKept)
         WriteBytes(sim.Texture("VCRainMoving0003.bak"), c.bytes);
         CEngine engine(sim);
         EXPECT_EQ(engine.Repair(), 0);
-        EXPECT_EQ(engine.observer.logTexts,
+        EXPECT_EQ(engine.told.logTexts,
                   std::vector<std::string>{"Repair: VCRainMoving0003.bak was left as it is: it holds neither set's "
                                            "VCRainMoving0003.bmp and may be your own file.\n"});
         EXPECT_TRUE(ReadBytes(sim.Texture("VCRainMoving0003.bak")) == c.bytes);
@@ -709,16 +736,16 @@ TEST(RepairTest, AFolderOfABackupsNameIsLeftAlone)
     ASSERT_TRUE(::CreateDirectoryA(sim.Texture("VCRainStopped0003.bak"), nullptr));
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 0);
-    EXPECT_EQ(engine.observer.log, "");
+    EXPECT_EQ(engine.told.log, "");
     EXPECT_TRUE(::GetFileAttributesA(sim.Texture("VCRainMoving0003.bak")) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(::GetFileAttributesA(sim.Texture("VCRainStopped0003.bak")) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_FALSE(PathIsFile(sim.Texture("VCRainStopped0003.bmp")));
     // The DX 9 switch stops at the first of them and names it.
-    const SSwitchOutcome outcome = engine.Switcher().InstallDx9();
-    EXPECT_EQ(outcome.strFailedTexture, "VCRainMoving0003");
-    ASSERT_EQ(engine.observer.shown.size(), 1u);
-    EXPECT_NE(engine.observer.shown[0].find(sim.Texture("VCRainMoving0003.bak").GetString()), std::string::npos)
-        << engine.observer.shown[0];
+    const SSwitchOutcome outcome = engine.InstallDx9();
+    EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0003");
+    ASSERT_EQ(engine.told.shown.size(), 1u);
+    EXPECT_NE(engine.told.shown[0].find(sim.Texture("VCRainMoving0003.bak").GetString()), std::string::npos)
+        << engine.told.shown[0];
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0003.bmp"), "VCRainMoving0003.bmp"));
 }
 
@@ -732,7 +759,7 @@ TEST(RepairTest, AnArchiveThatCannotBeReadKeepsEveryBackupBesideItsTexture)
     EXPECT_EQ(engine.Repair(), 1);
     EXPECT_TRUE(PathIsFile(sim.Texture("VCRainMoving0000.bak"))) << "nothing proves it a copy";
     EXPECT_TRUE(HoldsPayload(sim.Texture("VCRainMoving0001.bmp"), "VCRainMoving0001.bmp"));
-    EXPECT_EQ(engine.observer.logTexts.size(), 2u);
+    EXPECT_EQ(engine.told.logTexts.size(), 2u);
 }
 
 TEST(RepairTest, PartialFilesOfAnExtractionAreDeleted)
@@ -745,7 +772,7 @@ TEST(RepairTest, PartialFilesOfAnExtractionAreDeleted)
     WriteBytes(sim.Texture("notes.drz-part.txt"), "the user's");
     CEngine engine(sim);
     EXPECT_EQ(engine.Repair(), 2);
-    std::vector<std::string> lines = engine.observer.logTexts;
+    std::vector<std::string> lines = engine.told.logTexts;
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Repair: deleted DX9VCRainStopped0001.bmp.drz-part, an unfinished file of an interrupted "
@@ -803,15 +830,15 @@ TEST(RepairTest, EveryInterruptedStateOfOneTextureIsRepaired)
         }
         CEngine engine(sim);
         EXPECT_EQ(engine.Repair(), c.repairs);
-        EXPECT_EQ(static_cast<int>(engine.observer.logTexts.size()), c.repairs) << engine.observer.log;
+        EXPECT_EQ(static_cast<int>(engine.told.logTexts.size()), c.repairs) << engine.told.log;
         ASSERT_TRUE(PathIsFile(strTexture));
         const std::string bytes = ReadBytes(strTexture);
         EXPECT_TRUE(bytes == dx9 || bytes == dx10);
         EXPECT_EQ(engine.Switcher().Scan(), bytes == dx9 ? CTextureSwitcher::SET_DX9 : CTextureSwitcher::SET_MIXED);
-        EXPECT_TRUE(engine.Switcher().InstallDx9().bSucceeded);
+        EXPECT_TRUE(engine.InstallDx9().bSucceeded);
         EXPECT_TRUE(AllHold(sim, "DX9"));
         EXPECT_TRUE(OtherFiles(sim).empty());
-        EXPECT_TRUE(engine.Switcher().RestoreDx10().bSucceeded);
+        EXPECT_TRUE(engine.RestoreDx10().bSucceeded);
         EXPECT_TRUE(AllHold(sim, ""));
     }
 }
@@ -926,22 +953,22 @@ TEST(FailureCauseTest, EachDirectionLogsTheFileAndTheSystemsTextForWhatFailed)
             const CString strEntry = (bDx9 ? "DX9" : "") + strTextureName;
             c.setUp(strEntry, sim, strArchive);
             CEngine engine(sim, strArchive);
-            const SSwitchOutcome outcome = bDx9 ? engine.Switcher().InstallDx9() : engine.Switcher().RestoreDx10();
+            const SSwitchOutcome outcome = bDx9 ? engine.InstallDx9() : engine.RestoreDx10();
             pHeld.reset();
 
             EXPECT_FALSE(outcome.bSucceeded);
-            EXPECT_EQ(outcome.strFailedTexture, kFailing);
+            EXPECT_EQ(outcome.failure.strTexture, kFailing);
             const CString strPartial = sim.Texture(strEntry + kPartial);
             const CString files[] = {strPartial, sim.Texture(strTextureName), sim.Texture(CString(kFailing) + ".bak"),
                                      strArchive};
             const CString& strFile = files[expected.file];
-            EXPECT_EQ(outcome.strFailedFile, strFile);
-            EXPECT_NE(std::find(expected.codes.begin(), expected.codes.end(), outcome.dwOsError),
+            EXPECT_EQ(outcome.failure.strFile, strFile);
+            EXPECT_NE(std::find(expected.codes.begin(), expected.codes.end(), outcome.failure.dwOsError),
                       expected.codes.end())
-                << "system error " << outcome.dwOsError;
+                << "system error " << outcome.failure.dwOsError;
 
             // One message: the caught file error as before, or the failure with the system's text and the file.
-            const std::string cause = std::string("Cause: ") + SystemErrorLine(outcome.dwOsError).GetString() +
+            const std::string cause = std::string("Cause: ") + SystemErrorLine(outcome.failure.dwOsError).GetString() +
                                       " (" + strFile.GetString() + ")";
             std::string logged;
             if (!bDx9)
@@ -950,9 +977,9 @@ TEST(FailureCauseTest, EachDirectionLogsTheFileAndTheSystemsTextForWhatFailed)
                 logged = FileErrorText(strFile, expected.pszFileError);
             else
                 logged = std::string("Could not unpack ") + strEntry.GetString() + "\n" + cause + "\n";
-            EXPECT_EQ(engine.observer.logTexts, std::vector<std::string>{logged});
-            EXPECT_EQ(engine.observer.shown.size(), expected.pszFileError ? 1u : 0u);
-            EXPECT_EQ(engine.observer.restoreErrors.size(), expected.bRaised ? 1u : 0u);
+            EXPECT_EQ(engine.told.logTexts, std::vector<std::string>{logged});
+            EXPECT_EQ(engine.told.shown.size(), expected.pszFileError ? 1u : 0u);
+            EXPECT_EQ(engine.told.stopBoxes.size(), expected.bRaised ? 1u : 0u);
 
             EXPECT_TRUE(HoldsPayload(sim.Texture(strTextureName), expected.pszTextureHolds + strTextureName));
             EXPECT_FALSE(PathIsFile(strPartial)) << "no partial file is left";
@@ -972,6 +999,82 @@ TEST(FailureCauseTest, TheSystemsTextIsOneLineAndACodeWithoutTextStillSaysSometh
     }
     EXPECT_EQ(SystemErrorText(0x2FFFFFFF), "");
     EXPECT_EQ(SystemErrorLine(0x2FFFFFFF), "System error 805306367.");
-    EXPECT_EQ(CTextureSwitcher::CauseText("C:\\FSX\\Texture\\a.bmp", 0x2FFFFFFF),
+    EXPECT_EQ(CauseText("C:\\FSX\\Texture\\a.bmp", 0x2FFFFFFF),
               "Cause: System error 805306367. (C:\\FSX\\Texture\\a.bmp)");
+}
+
+// Every kind of outcome in the words the user has always read: what a box
+// shows (shown before anything is logged) and what the log gets.
+TEST(OutcomeTextsTest, EachKindHasItsBoxAndItsLogText)
+{
+    const CString strTexture = "C:\\FSX\\Texture\\VCRainMoving0003.bmp";
+    const CString strBackup = "C:\\FSX\\Texture\\VCRainMoving0003.bak";
+    const CString strPartial = "C:\\FSX\\Texture\\DX9VCRainMoving0003.bmp.drz-part";
+    const CString strArchive = "C:\\Program\\Varnelix.exe";
+    const std::string disk = SystemErrorLine(ERROR_DISK_FULL).GetString();
+    using K = STextureOutcome;
+    const struct
+    {
+        K::EKind kind;
+        CString strFile;
+        DWORD dwOsError;
+        int nCause;
+        SOutcomeTexts::EBox box;
+        std::string boxText;
+        std::string log;
+    } cases[] = {
+        {K::DONE, "", ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "", ""},
+        {K::TEXTURE_MISSING, strTexture, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         NotInFolder("VCRainMoving0003.bmp")},
+        {K::BACKUP_NOT_MADE, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not create backup file for VCRainMoving0003.bmp\n"},
+        {K::UNPACK_FAILED, strArchive, ERROR_INVALID_DATA, 0, SOutcomeTexts::BOX_NONE, "",
+         std::string("Could not unpack DX9VCRainMoving0003.bmp\nCause: ") +
+             SystemErrorLine(ERROR_INVALID_DATA).GetString() + " (C:\\Program\\Varnelix.exe)\n"},
+        {K::RENAME_FAILED, strTexture, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not rename C:\\FSX\\Texture\\VCRainMoving0003.bmp \n"},
+        {K::FILE_ERROR, strPartial, ERROR_DISK_FULL, CFileException::diskFull, SOutcomeTexts::BOX_EXCLAMATION,
+         FileErrorText(strPartial, "The disk is full."), FileErrorText(strPartial, "The disk is full.")},
+        {K::FILE_ERROR, "", ERROR_GEN_FAILURE, CFileException::genericException, SOutcomeTexts::BOX_EXCLAMATION,
+         FileErrorText("", "An unspecified error occurred."), FileErrorText("", "An unspecified error occurred.")},
+        {K::RESTORE_FAILED, strPartial, ERROR_DISK_FULL, 0, SOutcomeTexts::BOX_NONE, "",
+         "Could not restore VCRainMoving0003.bmp. Cause: " + disk + " (" + strPartial.GetString() + ")\n"},
+        {K::RESTORE_FILE_ERROR, strPartial, ERROR_DISK_FULL, CFileException::diskFull, SOutcomeTexts::BOX_STOP,
+         std::string("The disk is full while accessing ") + strPartial.GetString() + ".",
+         "Could not restore VCRainMoving0003.bmp. Cause: " + disk + " (" + strPartial.GetString() + ")\n"},
+        {K::PARTIAL_DELETED, strPartial, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted DX9VCRainMoving0003.bmp.drz-part, an unfinished file of an interrupted switch.\n"},
+        {K::PARTIAL_NOT_DELETED, strPartial, ERROR_SHARING_VIOLATION, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: could not delete DX9VCRainMoving0003.bmp.drz-part, an unfinished file of an interrupted switch: "
+         "SHARE.EXE was not loaded, or a shared region was locked.\n"},
+        {K::BACKUP_MOVED_BACK, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bmp was missing; its backup VCRainMoving0003.bak was moved back to its name.\n"},
+        {K::BACKUP_NOT_MOVED_BACK, strBackup, ERROR_ACCESS_DENIED, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bmp is missing, and its backup VCRainMoving0003.bak could not be moved back: "
+         "The file could not be accessed.\n"},
+        {K::BACKUP_KEPT, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: VCRainMoving0003.bak was left as it is: it holds neither set's VCRainMoving0003.bmp and may be "
+         "your own file.\n"},
+        {K::DX10_BACKUP_DELETED, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted the leftover backup VCRainMoving0003.bak, a copy of the DX 10 texture "
+         "VCRainMoving0003.bmp.\n"},
+        {K::DX9_BACKUP_DELETED, strBackup, ERROR_SUCCESS, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: deleted the leftover backup VCRainMoving0003.bak, a copy of the DX 9 texture "
+         "VCRainMoving0003.bmp.\n"},
+        {K::BACKUP_NOT_DELETED, strBackup, 0x2FFFFFFF, 0, SOutcomeTexts::BOX_NONE, "",
+         "Repair: could not delete the leftover backup VCRainMoving0003.bak: An unspecified error occurred.\n"},
+    };
+    for (const auto& c : cases) {
+        STextureOutcome outcome;
+        outcome.kind = c.kind;
+        outcome.strTexture = c.kind == K::PARTIAL_DELETED || c.kind == K::PARTIAL_NOT_DELETED ? "" : "VCRainMoving0003";
+        outcome.strFile = c.strFile;
+        outcome.strEntry = "DX9VCRainMoving0003.bmp";
+        outcome.dwOsError = c.dwOsError;
+        outcome.nCause = c.nCause;
+        const SOutcomeTexts texts = OutcomeTexts(outcome);
+        EXPECT_EQ(texts.box, c.box) << "kind " << c.kind;
+        EXPECT_EQ(texts.strBox, c.boxText.c_str()) << "kind " << c.kind;
+        EXPECT_EQ(texts.strLog, c.log.c_str()) << "kind " << c.kind;
+    }
 }

@@ -7,6 +7,7 @@
 #include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
 #include "tests/TextureFixture.h"
+#include "textures/ErrorLog.h"
 #include "textures/TexturePaths.h"
 #include "ui/SwitcherDlg.h"
 #include <gtest/gtest.h>
@@ -260,6 +261,20 @@ TEST(ErrorLogTest, AnUnwritableLogIsReportedAndTheCallerGoesOn)
         EXPECT_NE(SystemText(c.error), "") << c.what;
         EXPECT_FALSE(PathIsFile(sim.Log()) && FileSizeOf(sim.Log()) > 0) << c.what;
     }
+}
+
+TEST(ErrorLogTest, TheLogAnswersWithItsFailureAndShowsNothing)
+{
+    CSimFolder sim;
+    CBoxCloser closer;
+    EXPECT_FALSE(CErrorLog(sim.Root()).Append("first", false).has_value());
+    // A simulator folder that is not there.
+    const std::optional<DWORD> failure = CErrorLog(sim.Root() + "absent\\").Append("second", true);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(closer.boxes.empty()) << "what is shown is the caller's business";
+    EXPECT_EQ(ReadBytes(sim.Log()), "first");
+    EXPECT_EQ(CErrorLog::FailureText(ERROR_PATH_NOT_FOUND), ("Failed with error 3: " + SystemText(3)).c_str());
 }
 
 // ---------------------------------------------------------------- extraction notifications

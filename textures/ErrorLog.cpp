@@ -1,6 +1,9 @@
+#include "textures/ErrorLog.h"
+#include "framework/File.h"
+#include "framework/FileException.h"
 #include "framework/ProgramPath.h"
+#include "platform/Paths.h"
 #include "platform/SystemErrorText.h"
-#include "ui/SwitcherDlg.h"
 
 namespace {
 
@@ -34,9 +37,20 @@ void WriteText(CFile& file, const CString& text)
 
 } // namespace
 
-void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
+CErrorLog::CErrorLog(const CString& strSimFolder) : m_strSimFolder(strSimFolder)
 {
-    const CString strLogPath = LogFilePath();
+}
+
+CString CErrorLog::GetPath() const
+{
+    if (!m_strSimFolder.IsEmpty())
+        return AddBackslash(m_strSimFolder) + "VCRainError.txt";
+    return GetProgramFolder() + "VCRainError.txt";
+}
+
+std::optional<DWORD> CErrorLog::Append(const CString& strMessage, bool bWithHeader) const
+{
+    const CString strLogPath = GetPath();
     SYSTEMTIME now;
     ::GetLocalTime(&now);
 
@@ -45,22 +59,27 @@ void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
                                   CFile::typeText);
         log.SeekToEnd();
         WriteText(log, strMessage);
-        if (!m_bLogHeaderWritten) {
+        if (bWithHeader) {
             CString line;
             line.Format("\n\t\t\tCREATED %s\n", EnglishDate(now).GetString());
             WriteText(log, line);
             line.Format("This file executed in: %s\n", ProgramPathWithoutVarnelixExe().GetString());
             WriteText(log, line);
-            line.Format("Path to FS X: %s\n\n", m_strFsxPath.GetString());
+            line.Format("Path to FS X: %s\n\n", m_strSimFolder.GetString());
             WriteText(log, line);
         }
         log.Close();
     } catch (const CFileException& e) {
         // The code the failing call left behind; the exception keeps a copy of it.
-        const DWORD dwError = e.m_lOsError >= 0 ? static_cast<DWORD>(e.m_lOsError) : ::GetLastError();
-        CString text;
-        // The system's text whole, as it gives it.
-        text.Format("Failed with error %d: %s", static_cast<int>(dwError), SystemErrorText(dwError).GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return e.m_lOsError >= 0 ? static_cast<DWORD>(e.m_lOsError) : ::GetLastError();
     }
+    return std::nullopt;
+}
+
+CString CErrorLog::FailureText(DWORD dwError)
+{
+    CString text;
+    // The system's text whole, as it gives it.
+    text.Format("Failed with error %d: %s", static_cast<int>(dwError), SystemErrorText(dwError).GetString());
+    return text;
 }

@@ -3,18 +3,11 @@
 #include "framework/Utf8.h"
 #include "textures/TextureFiles.h"
 #include "textures/TexturePaths.h"
-#include "textures/TextureSwitcher.h"
-#include <cstdarg>
 
 namespace {
 
 // Far above any texture: a larger backup is nobody's copy of one.
 const ULONGLONG kLargestTexture = 16 * 1024 * 1024;
-
-CString SystemCauseText(DWORD dwError)
-{
-    return CTextureSwitcher::FileErrorCauseText(CFileException::OsErrorToException(static_cast<LONG>(dwError)));
-}
 
 // The whole file, or false when it cannot be read or is too large to be a texture.
 bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& bytes)
@@ -44,30 +37,32 @@ bool ReadWholeFile(const CString& strPath, std::vector<BYTE>& bytes)
 
 } // namespace
 
-CTextureRepair::CTextureRepair(CInstallerArchive& archive, const CString& strTextureFolder,
-                               CSwitchObserver& observer)
-    : m_archive(archive), m_strFolder(AddBackslash(strTextureFolder)), m_observer(observer)
+CTextureRepair::CTextureRepair(CInstallerArchive& archive, const CString& strTextureFolder)
+    : m_archive(archive), m_strFolder(AddBackslash(strTextureFolder))
 {
 }
 
-void CTextureRepair::Log(const char* pszFormat, ...)
+void CTextureRepair::Step(STextureOutcome::EKind kind, const CString& strTexture, const CString& strFile,
+                          DWORD dwOsError)
 {
-    va_list args;
-    va_start(args, pszFormat);
-    CString strLine;
-    strLine.FormatV(pszFormat, args);
-    va_end(args);
-    m_observer.OnLogText(strLine);
+    STextureOutcome step;
+    step.kind = kind;
+    step.strTexture = strTexture;
+    step.strFile = strFile;
+    step.dwOsError = dwOsError;
+    m_outcome.steps.push_back(step);
 }
 
-int CTextureRepair::Run()
+SRepairOutcome CTextureRepair::Run()
 {
+    m_outcome = SRepairOutcome();
     int nRepaired = DeletePartialFiles();
     for (int i = 0; i < kTexturePairs; ++i) {
         nRepaired += RepairTexture(g_strMoving[i]);
         nRepaired += RepairTexture(g_strStopped[i]);
     }
-    return nRepaired;
+    m_outcome.nRepaired = nRepaired;
+    return m_outcome;
 }
 
 int CTextureRepair::DeletePartialFiles()
@@ -87,10 +82,9 @@ int CTextureRepair::DeletePartialFiles()
     for (const CString& strName : names) {
         if (::DeleteFileW(Utf8ToWide(m_strFolder + strName).c_str())) {
             ++nDeleted;
-            Log("Repair: deleted %s, an unfinished file of an interrupted switch.\n", strName.GetString());
+            Step(STextureOutcome::PARTIAL_DELETED, CString(), m_strFolder + strName);
         } else {
-            Log("Repair: could not delete %s, an unfinished file of an interrupted switch: %s\n",
-                strName.GetString(), SystemCauseText(::GetLastError()).GetString());
+            Step(STextureOutcome::PARTIAL_NOT_DELETED, CString(), m_strFolder + strName, ::GetLastError());
         }
     }
     return nDeleted;
@@ -111,20 +105,16 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     if (!PathExists(files.Texture())) {
         // The switch stopped while the texture lived only in its backup.
         if (::MoveFileW(strBackup.c_str(), Utf8ToWide(files.Texture()).c_str())) {
-            Log("Repair: %s was missing; its backup %s was moved back to its name.\n",
-                files.TextureName().GetString(), files.BackupName().GetString());
+            Step(STextureOutcome::BACKUP_MOVED_BACK, strBaseName, files.Backup());
             return 1;
         }
-        Log("Repair: %s is missing, and its backup %s could not be moved back: %s\n",
-            files.TextureName().GetString(), files.BackupName().GetString(),
-            SystemCauseText(::GetLastError()).GetString());
+        Step(STextureOutcome::BACKUP_NOT_MOVED_BACK, strBaseName, files.Backup(), ::GetLastError());
         return 0;
     }
 
-    const CString strSet = ArchiveCopyOf(files.Backup(), files);
-    if (strSet.IsEmpty()) {
-        Log("Repair: %s was left as it is: it holds neither set's %s and may be your own file.\n",
-            files.BackupName().GetString(), files.TextureName().GetString());
+    const STextureOutcome::EKind copy = ArchiveCopyOf(files.Backup(), files);
+    if (copy == STextureOutcome::DONE) {
+        Step(STextureOutcome::BACKUP_KEPT, strBaseName, files.Backup());
         return 0;
     }
     // A copy of what the archive carries: nothing is lost with it.
@@ -132,35 +122,34 @@ int CTextureRepair::RepairTexture(const CString& strBaseName)
     if (bReadOnly)
         ::SetFileAttributesW(strBackup.c_str(), dwBackup & ~FILE_ATTRIBUTE_READONLY);
     if (::DeleteFileW(strBackup.c_str())) {
-        Log("Repair: deleted the leftover backup %s, a copy of the %s texture %s.\n",
-            files.BackupName().GetString(), strSet.GetString(), files.TextureName().GetString());
+        Step(copy, strBaseName, files.Backup());
         return 1;
     }
     const DWORD dwError = ::GetLastError();
     if (bReadOnly)
         ::SetFileAttributesW(strBackup.c_str(), dwBackup);
-    Log("Repair: could not delete the leftover backup %s: %s\n", files.BackupName().GetString(),
-        SystemCauseText(dwError).GetString());
+    Step(STextureOutcome::BACKUP_NOT_DELETED, strBaseName, files.Backup(), dwError);
     return 0;
 }
 
-CString CTextureRepair::ArchiveCopyOf(const CString& strPath, const CTextureFiles& files)
+STextureOutcome::EKind CTextureRepair::ArchiveCopyOf(const CString& strPath, const CTextureFiles& files)
 {
     std::vector<BYTE> backup;
     if (!ReadWholeFile(strPath, backup))
-        return CString();
+        return STextureOutcome::DONE;
     const struct {
         CString strEntry;
-        const char* pszSet;
-    } sets[] = {{files.Dx10Entry(), "DX 10"}, {files.Dx9Entry(), "DX 9"}};
+        STextureOutcome::EKind deleted;
+    } sets[] = {{files.Dx10Entry(), STextureOutcome::DX10_BACKUP_DELETED},
+                {files.Dx9Entry(), STextureOutcome::DX9_BACKUP_DELETED}};
     std::vector<BYTE> entry;
     for (const auto& set : sets) {
         try {
             if (m_archive.InflateNamed(set.strEntry, entry) == ARC_OK && entry == backup)
-                return set.pszSet;
+                return set.deleted;
         } catch (const CFileException&) {
             // An archive that cannot be read proves nothing: the backup stays.
         }
     }
-    return CString();
+    return STextureOutcome::DONE;
 }

@@ -1,11 +1,39 @@
 #include "textures/TextureSwitcher.h"
-#include "framework/Utf8.h"
 #include "archive/ArchiveSession.h"
 #include "platform/FileOpSeam.h"
-#include "platform/SystemErrorText.h"
 #include "textures/BackupGuard.h"
 #include "textures/TextureFiles.h"
 #include "textures/TexturePaths.h"
+
+namespace {
+
+// The system's code of a failure; a general failure when none was kept.
+DWORD FailureCode(LONG lOsError)
+{
+    return lOsError > 0 ? static_cast<DWORD>(lOsError) : ERROR_GEN_FAILURE;
+}
+
+STextureOutcome Outcome(STextureOutcome::EKind kind, const CString& strTexture, const CString& strFile,
+                        DWORD dwOsError = ERROR_SUCCESS)
+{
+    STextureOutcome outcome;
+    outcome.kind = kind;
+    outcome.strTexture = strTexture;
+    outcome.strFile = strFile;
+    outcome.dwOsError = dwOsError;
+    return outcome;
+}
+
+// A file error as an outcome: its cause, its file, and the system's code
+// behind it (a general failure when it carries none).
+STextureOutcome FileErrorOutcome(STextureOutcome::EKind kind, const CString& strTexture, const CFileException& e)
+{
+    STextureOutcome outcome = Outcome(kind, strTexture, e.m_strFileName, FailureCode(e.m_lOsError));
+    outcome.nCause = e.m_cause;
+    return outcome;
+}
+
+} // namespace
 
 CTextureSwitcher::CTextureSwitcher(CInstallerArchive& archive, const CString& strTextureFolder,
                                    CSwitchObserver& observer)
@@ -20,55 +48,8 @@ bool CTextureSwitcher::IsThere(const CString& strPath) const
 
 void CTextureSwitcher::OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData)
 {
-    reinterpret_cast<CTextureSwitcher*>(nUserData)->m_observer.OnExtractEvent(nEvent, pData);
-}
-
-CString CTextureSwitcher::FileErrorCauseText(int nCause)
-{
-    static const char* const kTexts[] = {
-        "No error occurred.",
-        "An unspecified error occurred.",
-        "The file could not be located.",
-        "All or part of the path is invalid.",
-        "The permitted number of open files was exceeded.",
-        "The file could not be accessed.",
-        "There was an attempt to use an invalid file handle.",
-        "The current working directory cannot be removed.",
-        "There are no more directory entries.",
-        "There was an error trying to set the file pointer.",
-        "There was a hardware error.",
-        "SHARE.EXE was not loaded, or a shared region was locked.",
-        "There was an attempt to lock a region that was already locked.",
-        "The disk is full.",
-        "The end of file was reached.",
-        "The file already exists.",
-    };
-    const int nCount = static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]));
-    if (nCause < 0 || nCause >= nCount)
-        nCause = CFileException::genericException;
-    return kTexts[nCause];
-}
-
-CString CTextureSwitcher::CauseText(const CString& strFile, DWORD dwOsError)
-{
-    CString text;
-    text.Format("Cause: %s (%s)", SystemErrorLine(dwOsError).GetString(), strFile.GetString());
-    return text;
-}
-
-bool CTextureSwitcher::Failed(const CString& strFile, LONG lOsError)
-{
-    m_strFailedFile = strFile;
-    m_dwOsError = lOsError > 0 ? static_cast<DWORD>(lOsError) : ERROR_GEN_FAILURE;
-    return false;
-}
-
-void CTextureSwitcher::TakeFailure(SSwitchOutcome& outcome)
-{
-    outcome.strFailedFile = m_strFailedFile;
-    outcome.dwOsError = m_dwOsError;
-    m_strFailedFile.Empty();
-    m_dwOsError = ERROR_SUCCESS;
+    // The archive's untyped notification becomes the observer's call for its kind here.
+    reinterpret_cast<CTextureSwitcher*>(nUserData)->m_observer.OnArchiveEvent(nEvent, pData);
 }
 
 // ---------------------------------------------------------------- scan
@@ -133,82 +114,57 @@ SSwitchOutcome CTextureSwitcher::InstallDx9()
     // The directory read and the archive opened once for the 32 extractions.
     const CArchiveSession session(m_archive);
     SSwitchOutcome outcome;
-    bool bAllFormatted = true;
-    for (int i = 0; i < kTexturePairs && bAllFormatted; ++i) {
+    for (int i = 0; i < kTexturePairs && outcome.failure.IsDone(); ++i) {
         for (const CString* pBase : {&g_strMoving[i], &g_strStopped[i]}) {
-            bAllFormatted = FormatTextureToDx9(*pBase, "DX9");
-            if (!bAllFormatted) {
-                outcome.strFailedTexture = *pBase;
-                TakeFailure(outcome);
+            outcome.failure = FormatTextureToDx9(*pBase, "DX9");
+            if (!outcome.failure.IsDone())
                 break;
-            }
             ++outcome.nTexturesDone;
         }
         m_observer.OnPairDone();
     }
-    outcome.bSucceeded = bAllFormatted;
+    outcome.bSucceeded = outcome.failure.IsDone();
     return outcome;
 }
 
-bool CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix)
+STextureOutcome CTextureSwitcher::FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix)
 {
     const CTextureFiles files(m_strFolder, strBaseName, strPrefix);
-    m_strFailedFile.Empty();
-    m_dwOsError = ERROR_SUCCESS;
-    CString strMessage;
     try {
-        if (!IsThere(files.Texture())) {
-            strMessage.Format("The file %s is not in the Flight Simulator X\\Texture folder.\n"
-                              "Cannot format VC rain textures.",
-                              files.TextureName().GetString());
-            m_observer.OnLogText(strMessage);
-            return false;
-        }
+        if (!IsThere(files.Texture()))
+            return Outcome(STextureOutcome::TEXTURE_MISSING, strBaseName, files.Texture());
 
         // A backup the start's repair kept (not a copy of either set) in the
         // way is what the file error names: the file the user has to look at.
         BeforeFileOpOrRaise("move", files.Texture());
         CFile::Rename(files.Texture(), files.Backup());
-        if (!IsThere(files.Backup()) || IsThere(files.Texture())) {
-            strMessage.Format("Could not create backup file for %s\n", files.TextureName().GetString());
-            m_observer.OnLogText(strMessage);
-            return false;
-        }
+        if (!IsThere(files.Backup()) || IsThere(files.Texture()))
+            return Outcome(STextureOutcome::BACKUP_NOT_MADE, strBaseName, files.Backup());
         // From here until the new texture stands, every way out moves the backup home.
         CBackupGuard undo(files);
 
         if (m_archive.ExtractMatching(m_strFolder, files.Entry(), &CTextureSwitcher::OnArchiveEvent,
                                       reinterpret_cast<UINT_PTR>(this)) != ARC_OK) {
-            // The line after it says why, as the system put it.
-            Failed(m_archive.GetFailedFile(), static_cast<LONG>(m_archive.GetFailureCode()));
-            strMessage.Format("Could not unpack %s\n%s\n", files.Entry().GetString(),
-                              CauseText(m_strFailedFile, m_dwOsError).GetString());
-            m_observer.OnLogText(strMessage);
-            return false;
+            STextureOutcome outcome = Outcome(STextureOutcome::UNPACK_FAILED, strBaseName, m_archive.GetFailedFile(),
+                                              FailureCode(static_cast<LONG>(m_archive.GetFailureCode())));
+            outcome.strEntry = files.Entry();
+            return outcome;
         }
 
         if (files.Extracted() != files.Texture()) {
             BeforeFileOpOrRaise("move", files.Extracted());
             CFile::Rename(files.Extracted(), files.Texture());
         }
-        if (!IsThere(files.Texture())) {
-            strMessage.Format("Could not rename %s \n", files.Texture().GetString());
-            m_observer.OnLogText(strMessage);
-            return false;
-        }
+        if (!IsThere(files.Texture()))
+            return Outcome(STextureOutcome::RENAME_FAILED, strBaseName, files.Texture());
         undo.Dismiss();
 
         BeforeFileOpOrRaise("delete", files.Backup());
         CFile::Remove(files.Backup());
-        return true;
+        return STextureOutcome();
     } catch (const CFileException& e) {
         // The guard has already put the texture back.
-        Failed(e.m_strFileName, e.m_lOsError);
-        strMessage.Format("The operation could not occur due to a file error in %s due to error %s",
-                          e.m_strFileName.GetString(), FileErrorCauseText(e.m_cause).GetString());
-        m_observer.OnFileErrorText(strMessage);
-        m_observer.OnLogText(strMessage);
-        return false;
+        return FileErrorOutcome(STextureOutcome::FILE_ERROR, strBaseName, e);
     }
 }
 
@@ -218,46 +174,33 @@ SSwitchOutcome CTextureSwitcher::RestoreDx10()
 {
     const CArchiveSession session(m_archive);
     SSwitchOutcome outcome;
-    bool bAllRestored = true;
     const CString* pCurrent = nullptr;
     try {
-        for (int i = 0; i < kTexturePairs && bAllRestored; ++i) {
+        for (int i = 0; i < kTexturePairs && outcome.failure.IsDone(); ++i) {
             for (const CString* pBase : {&g_strMoving[i], &g_strStopped[i]}) {
                 pCurrent = pBase;
-                bAllRestored = RestoreTexture(*pBase);
-                if (!bAllRestored) {
-                    outcome.strFailedTexture = *pBase;
+                outcome.failure = RestoreTexture(*pBase);
+                if (!outcome.failure.IsDone())
                     break;
-                }
                 ++outcome.nTexturesDone;
             }
             m_observer.OnPairDone();
         }
     } catch (const CFileException& e) {
         // Ends the run as a failed extraction does; the texture keeps what it held.
-        bAllRestored = false;
-        if (pCurrent)
-            outcome.strFailedTexture = *pCurrent;
-        Failed(e.m_strFileName, e.m_lOsError);
-        m_observer.OnRestoreFileError(e);
+        outcome.failure = FileErrorOutcome(STextureOutcome::RESTORE_FILE_ERROR, pCurrent ? *pCurrent : CString(), e);
     }
-    if (!bAllRestored) {
-        TakeFailure(outcome);
-        CString strMessage;
-        strMessage.Format("Could not restore %s.bmp. %s\n", outcome.strFailedTexture.GetString(),
-                          CauseText(outcome.strFailedFile, outcome.dwOsError).GetString());
-        m_observer.OnLogText(strMessage);
-    }
-    outcome.bSucceeded = bAllRestored;
+    outcome.bSucceeded = outcome.failure.IsDone();
     return outcome;
 }
 
-bool CTextureSwitcher::RestoreTexture(const CString& strBaseName)
+STextureOutcome CTextureSwitcher::RestoreTexture(const CString& strBaseName)
 {
     // Only the entry of exactly this name: the DX9-named entry that contains
     // it was never used and is not written.
     if (m_archive.ExtractNamed(m_strFolder, strBaseName + ".bmp", &CTextureSwitcher::OnArchiveEvent,
                                reinterpret_cast<UINT_PTR>(this)) == ARC_OK)
-        return true;
-    return Failed(m_archive.GetFailedFile(), static_cast<LONG>(m_archive.GetFailureCode()));
+        return STextureOutcome();
+    return Outcome(STextureOutcome::RESTORE_FAILED, strBaseName, m_archive.GetFailedFile(),
+                   FailureCode(static_cast<LONG>(m_archive.GetFailureCode())));
 }

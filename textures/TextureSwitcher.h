@@ -2,6 +2,7 @@
 #include "archive/InstallerArchive.h"
 #include "framework/String.h"
 #include "textures/SwitchObserver.h"
+#include "textures/TextureOutcome.h"
 
 class CTextureFiles;
 
@@ -9,20 +10,16 @@ class CTextureFiles;
 struct SSwitchOutcome
 {
     bool bSucceeded = false;
-    int nTexturesDone = 0;    // textures switched, in switch order (moving 0, stopped 0, moving 1, ...)
-    CString strFailedTexture; // base name of the texture that ended the run; empty after a success
-    // Why it ended, when a system call failed: the file that call worked on
-    // and the system's error code (ERROR_INVALID_DATA on the program's own
-    // file for damaged data in its archive). Empty and ERROR_SUCCESS after a
-    // success, and after a check that found a file missing.
-    CString strFailedFile;
-    DWORD dwOsError = ERROR_SUCCESS;
+    int nTexturesDone = 0; // textures switched, in switch order (moving 0, stopped 0, moving 1, ...)
+    // What ended the run, at which texture, on which file, with which system
+    // code; DONE after a success.
+    STextureOutcome failure;
 };
 
 // The texture switch without its window: the state scan, the DX 9 install and the
 // DX 10 restore of the 32 textures in one texture folder, with the archive
-// given. Progress, log texts and failures go to the observer; the result
-// comes back as an outcome. One run at a time; user-interface thread only
+// given. Progress goes to the observer; the result, a failure included,
+// comes back as a value. One run at a time; user-interface thread only
 // when the observer needs it.
 class CTextureSwitcher
 {
@@ -54,23 +51,17 @@ public:
     // The 32 textures to DX 9 in switch order; the first failing texture ends
     // the run. One OnPairDone per pair begun.
     SSwitchOutcome InstallDx9();
-    // One texture to DX 9: true when the new texture stands and
-    // its backup is gone. Failures are logged (and a caught file error shown
-    // as well); after a failure the texture stands as before under its own
-    // name, or when only the backup's deletion failed, as DX 9 beside it.
-    bool FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix);
+    // One texture to DX 9: DONE when the new texture stands and its backup
+    // is gone; a file error is caught and answered as FILE_ERROR. After a
+    // failure the texture stands as before under its own name, or when only
+    // the backup's deletion failed, as DX 9 beside it.
+    STextureOutcome FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix);
 
     // The 32 DX 10 textures from their own entries (exact names), each
     // replacing the installed file in one step; the first texture not
-    // written, or a file error, ends the run, and the log gets one line that
-    // names the texture, the file and the system's text for the failure.
-    // DX9-named files and backups are neither written nor touched.
+    // written, or a file error, ends the run. DX9-named files and backups are
+    // neither written nor touched.
     SSwitchOutcome RestoreDx10();
-
-    // Text of a file error's cause (0 to 15; any other value gives cause 1's).
-    static CString FileErrorCauseText(int nCause);
-    // "Cause: " and the system's text for the code, then the file in brackets.
-    static CString CauseText(const CString& strFile, DWORD dwOsError);
 
 protected:
     // Every existence check of a switch, in one place: PathExists.
@@ -78,14 +69,9 @@ protected:
 
 private:
     static void OnArchiveEvent(int nEvent, void* pData, UINT_PTR nUserData);
-    bool RestoreTexture(const CString& strBaseName);
-    // Keeps the failure for the outcome; returns false.
-    bool Failed(const CString& strFile, LONG lOsError);
-    void TakeFailure(SSwitchOutcome& outcome);
+    STextureOutcome RestoreTexture(const CString& strBaseName);
 
     CInstallerArchive& m_archive;
     CString m_strFolder;
     CSwitchObserver& m_observer;
-    CString m_strFailedFile;
-    DWORD m_dwOsError = ERROR_SUCCESS;
 };

@@ -1,29 +1,23 @@
 #include "ui/DialogSwitchObserver.h"
 #include "ui/SwitcherDlg.h"
 
-void CDialogSwitchObserver::OnExtractEvent(int nEvent, void* pData)
+void CDialogSwitchObserver::OnEntryBegins(const CArchiveEntry& entry)
 {
-    CSwitcherDlg::OnExtractProgress(nEvent, pData, reinterpret_cast<UINT_PTR>(&m_dlg));
+    m_dlg.LetMessagesThrough();
+    m_dlg.ShowEntryName(entry.GetName());
+}
+
+void CDialogSwitchObserver::OnEntryDone(const CArchiveEntry& /*entry*/)
+{
+    m_dlg.LetMessagesThrough();
+}
+
+void CDialogSwitchObserver::OnEntryProgress(int /*nPercent*/)
+{
+    m_dlg.LetMessagesThrough();
 }
 
 void CDialogSwitchObserver::OnPairDone()
 {
     m_dlg.GetProgress().StepIt();
-}
-
-void CDialogSwitchObserver::OnLogText(const CString& strText)
-{
-    m_dlg.AppendErrorLog(strText);
-}
-
-void CDialogSwitchObserver::OnFileErrorText(const CString& strText)
-{
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
-void CDialogSwitchObserver::OnRestoreFileError(const CFileException& error)
-{
-    // The box the window procedure showed when the error still escaped the
-    // restore; the result box follows now.
-    error.ReportError(MB_ICONSTOP);
 }

@@ -1,8 +1,11 @@
 #include "ui/SwitcherDlg.h"
 #include "framework/ProgramPath.h"
 #include "platform/Paths.h"
+#include "textures/ErrorLog.h"
+#include "textures/OutcomeTexts.h"
 #include "textures/TexturePaths.h"
 #include "textures/TextureRepair.h"
+#include "textures/TextureSwitcher.h"
 #include "ui/DialogSwitchObserver.h"
 #include "ui/SplashPicture.h"
 
@@ -67,9 +70,15 @@ CString CSwitcherDlg::TextureFolder() const
 
 CString CSwitcherDlg::LogFilePath() const
 {
-    if (!m_strFsxPath.IsEmpty())
-        return AddBackslash(m_strFsxPath) + "VCRainError.txt";
-    return GetProgramFolder() + "VCRainError.txt";
+    return CErrorLog(m_strFsxPath).GetPath();
+}
+
+void CSwitcherDlg::AppendErrorLog(const CString& strMessage)
+{
+    // The log tells its failure; the user is shown it, and the caller goes on.
+    const std::optional<DWORD> failure = CErrorLog(m_strFsxPath).Append(strMessage, !m_bLogHeaderWritten);
+    if (failure)
+        AfxMessageBox(CErrorLog::FailureText(*failure), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CSwitcherDlg::OnInitDialog()
@@ -87,7 +96,7 @@ BOOL CSwitcherDlg::OnInitDialog()
     SetBackgroundBitmap(IDB_BACKGROUND);
 
     m_status.ShowWindow(SW_HIDE);
-    m_nStage = STAGE_IDLE;
+    m_stages.Reset();
     m_bLogHeaderWritten = false;
     m_progress.SetBarColour(kBarColour);
 
@@ -105,7 +114,7 @@ BOOL CSwitcherDlg::OnInitDialog()
         // lines follow it, with no header of their own.
         m_bLogHeaderWritten = true;
         RepairTextures();
-        m_nStage = STAGE_READY;
+        m_stages.Ready();
     }
 
     UpdateData(FALSE);
@@ -124,14 +133,25 @@ void CSwitcherDlg::StartFreshErrorLog()
 void CSwitcherDlg::RepairTextures()
 {
     // What an interrupted switch left is put right before the scan looks.
-    CDialogSwitchObserver observer(*this);
-    CTextureRepair repair(m_archive, TextureFolder(), observer);
-    repair.Run();
+    CTextureRepair repair(m_archive, TextureFolder());
+    for (const STextureOutcome& step : repair.Run().steps)
+        Tell(step);
+}
+
+void CSwitcherDlg::Tell(const STextureOutcome& outcome)
+{
+    const SOutcomeTexts texts = OutcomeTexts(outcome);
+    if (texts.box == SOutcomeTexts::BOX_EXCLAMATION)
+        AfxMessageBox(texts.strBox, MB_OK | MB_ICONEXCLAMATION);
+    else if (texts.box == SOutcomeTexts::BOX_STOP)
+        AfxMessageBox(texts.strBox, MB_ICONSTOP);
+    if (!texts.strLog.IsEmpty())
+        AppendErrorLog(texts.strLog);
 }
 
 void CSwitcherDlg::ShowArchiveFailure()
 {
-    m_bArchiveFailed = true;
+    m_stages.ArchiveFailed();
     m_btnDx10.ShowWindow(SW_HIDE);
     m_btnDx9.ShowWindow(SW_HIDE);
     m_progress.ShowWindow(SW_HIDE);
@@ -155,13 +175,117 @@ int CSwitcherDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CSwitcherDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (m_nStage == STAGE_READY) {
+    switch (m_stages.TickAction()) {
+    case CStageMachine::TICK_WELCOME:
         UpdateTexts();
-        m_nStage = STAGE_SCAN;
-    } else if (m_nStage == STAGE_SCAN) {
+        m_stages.WelcomeShown();
+        break;
+    case CStageMachine::TICK_SCAN:
         ScanTextureState();
+        break;
+    case CStageMachine::TICK_NOTHING:
+        break;
     }
     CBackgroundDialog::OnTimer(nIDEvent);
+}
+
+void CSwitcherDlg::ScanTextureState()
+{
+    const CString strFolder = TextureFolderOf(m_strFsxPath);
+    m_stages.ScanBegins();
+
+    ReadyProgressBar();
+    m_status.SetWindowText("Scanning Files...");
+
+    // All 32 textures are measured, one bar step per pair. A file that will
+    // not open raises a file error that ends the scan here; the window
+    // procedure reports it, and the bar and status line stay as they are.
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, strFolder, observer);
+    const CTextureSwitcher::ETextureSet set = switcher.Scan();
+
+    m_progress.ShowWindow(SW_HIDE);
+    m_status.SetWindowText("");
+    m_status.ShowWindow(SW_HIDE);
+
+    m_status.SetWindowText(CTextureSwitcher::VerdictText(set));
+    m_status.ShowWindow(SW_SHOW);
+    m_btnDx10.ShowWindow(SW_SHOW);
+    m_btnDx9.ShowWindow(SW_SHOW);
+}
+
+void CSwitcherDlg::OnDx9()
+{
+    if (!m_stages.CanStartSwitch())
+        return;
+    const CRunningFlag running = m_stages.BeginSwitch();
+    BeginSwitch();
+    HideUntilNextPaint(m_status);
+    UpdateTexts();
+
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
+    const SSwitchOutcome outcome = switcher.InstallDx9();
+    Tell(outcome.failure);
+
+    EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 9",
+              "Unable to format VC rain textures to DX 9");
+}
+
+bool CSwitcherDlg::FormatTextureToDx9(const CString& strBaseName, const CString& strPrefix)
+{
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
+    const STextureOutcome outcome = switcher.FormatTextureToDx9(strBaseName, strPrefix);
+    Tell(outcome);
+    return outcome.IsDone();
+}
+
+void CSwitcherDlg::OnDx10()
+{
+    if (!m_stages.CanStartSwitch())
+        return;
+    const CString strFolder = TextureFolderOf(m_strFsxPath);
+    const CRunningFlag running = m_stages.BeginSwitch();
+    BeginSwitch();
+    UpdateTexts();
+    m_stages.RestoreBegins();
+
+    // A file error ends the run inside the engine; it is told in the
+    // framework's box for its cause, then answered by the result box like
+    // any failed extraction.
+    CDialogSwitchObserver observer(*this);
+    CTextureSwitcher switcher(m_archive, strFolder, observer);
+    const SSwitchOutcome outcome = switcher.RestoreDx10();
+    Tell(outcome.failure);
+
+    EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 10",
+              "Unable to format VC rain textures to DX 10");
+}
+
+CString CSwitcherDlg::FileErrorCauseText(int nCause)
+{
+    return CFileException::CauseDescription(nCause);
+}
+
+void CSwitcherDlg::OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData)
+{
+    // Keeps the dialog painted and the bar moving while files are written.
+    CSwitcherDlg* pDlg = reinterpret_cast<CSwitcherDlg*>(nUserData);
+    if (!pDlg) {
+        // Nothing to paint: only the messages are let through.
+        CPumpThrottle::PumpWaitingMessages();
+        return;
+    }
+    CDialogSwitchObserver(*pDlg).OnArchiveEvent(nEvent, pData);
+}
+
+void CSwitcherDlg::ShowEntryName(const CString& strName)
+{
+    CString strText;
+    if (strName != "VCRainError.txt")
+        strText = "Installing " + (strName.GetLength() > 100 ? strName.Right(100) : strName);
+    ShowStatusText(strText);
 }
 
 void CSwitcherDlg::UpdateTexts()
@@ -232,7 +356,6 @@ void CSwitcherDlg::ReadyProgressBar()
 
 void CSwitcherDlg::BeginSwitch()
 {
-    m_nStage = STAGE_SWITCHING;
     // From here the bar is drawn in paint passes: first with the switch's
     // texts (PaintUncovered), then with the status line in the extraction's
     // passes (OnExtractProgress), at most one pump interval late.
@@ -272,13 +395,13 @@ void CSwitcherDlg::PaintUncovered()
 
 void CSwitcherDlg::OnOK()
 {
-    if (!m_bSwitchRunning)
+    if (!m_stages.IsSwitchRunning())
         CBackgroundDialog::OnOK();
 }
 
 void CSwitcherDlg::OnCancel()
 {
-    if (!m_bSwitchRunning)
+    if (!m_stages.IsSwitchRunning())
         CBackgroundDialog::OnCancel();
 }
 

@@ -4,8 +4,11 @@
 #include "platform/RegistryAccess.h"
 #include "res/resource.h"
 #include "textures/SimFolderLocator.h"
+#include "textures/TextureOutcome.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/PercentProgressCtrl.h"
+#include "ui/PumpThrottle.h"
+#include "ui/StageMachine.h"
 #include "ui/StatusLine.h"
 #include "ui/XPButton.h"
 #include <functional>
@@ -13,16 +16,19 @@
 // The program's one window. It owns what the rest of the program shares:
 // the simulator folder, the archive, the display stage and the controls.
 // A one-second timer walks it from the welcome texts to the texture scan;
-// each button runs one texture switch, reports, and ends the dialog.
+// each button runs one texture switch, reports, and ends the dialog. The
+// work is done by plain objects: the texture engine and the error log
+// (textures/), the stage machine and the pump throttle; the dialog routes
+// messages to them and shows what they answer.
 class CSwitcherDlg : public CBackgroundDialog
 {
 public:
     enum {
-        STAGE_IDLE = 0,
-        STAGE_READY = 10,      // the next tick shows the welcome texts
-        STAGE_SCAN = 548,      // the next tick runs the scan
-        STAGE_SWITCHING = 1954,
-        STAGE_RESTORING = 100, // set by the DX 10 switch, read by nothing
+        STAGE_IDLE = CStageMachine::STAGE_IDLE,
+        STAGE_READY = CStageMachine::STAGE_READY,
+        STAGE_SCAN = CStageMachine::STAGE_SCAN,
+        STAGE_SWITCHING = CStageMachine::STAGE_SWITCHING,
+        STAGE_RESTORING = CStageMachine::STAGE_RESTORING,
     };
     // The simulator versions FindSimFolder knows, by their marker files.
     enum {
@@ -55,7 +61,8 @@ public:
     void UpdateTexts();
     void ShowTexts();
 
-    // Texture switching and its log (textures/).
+    // Texture switching and its log: thin members over the texture engine
+    // (CTextureSwitcher) and the error log (CErrorLog).
     void ScanTextureState();
     void OnDx9();
     void OnDx10();
@@ -65,19 +72,28 @@ public:
     // known (start-up failures) the program's own folder stands in for it,
     // never the root of the current drive.
     CString LogFilePath() const;
+    // The ArchiveCallback of the dialog's own extractions (the dialog is the
+    // user data): each event goes to the dialog as CDialogSwitchObserver takes it.
     static void OnExtractProgress(int nEvent, void* pData, UINT_PTR nUserData);
+    // The sentence of a file error's cause (0 to 15; any other value gives cause 1's).
     static CString FileErrorCauseText(int nCause);
     // Puts a text on the status line and shows it, with the background behind it redrawn.
     void ShowStatusText(const CString& strText);
+    // While an extraction writes files: the dialog painted and every waiting
+    // message handled, at most once per pump interval (CPumpThrottle).
+    void LetMessagesThrough() { m_pump.Pass(*this); }
+    // The status line while an entry is extracted: "Installing " and the
+    // entry's name (its last 100 characters), or nothing for the error log.
+    void ShowEntryName(const CString& strName);
 
     int GetStage() const { return m_nStage; }
     bool IsLogHeaderWritten() const { return m_bLogHeaderWritten; }
-    bool IsSwitchRunning() const { return m_bSwitchRunning; }
+    bool IsSwitchRunning() const { return m_stages.IsSwitchRunning(); }
     CInstallerArchive& GetArchive() { return m_archive; }
     CPercentProgressCtrl& GetProgress() { return m_progress; }
     // Where the extraction's pump throttle reads the time, in milliseconds;
     // the system's tick count unless a test hands in a clock of its own.
-    void SetClock(std::function<DWORD()> clock) { m_clock = clock ? std::move(clock) : &CSwitcherDlg::SystemTicks; }
+    void SetClock(std::function<DWORD()> clock) { m_pump.SetClock(std::move(clock)); }
 
     CString m_strItemName;
 
@@ -99,14 +115,10 @@ protected:
 private:
     // A failed archive check: only the failure texts remain and no switch can start.
     void ShowArchiveFailure();
-    // A click that reaches a hidden button (the keyboard keeps the focus on
-    // it) must not start a second switch inside the first, nor one after a
-    // failed archive check.
-    bool CanStartSwitch() const { return !m_bSwitchRunning && !m_bArchiveFailed; }
     // Shows the bar at 0 of sixteen steps with its percentage.
     void ReadyProgressBar();
-    // Sets the switch's stage and readies the bar; the caller holds the
-    // "switch running" flag (CRunningFlag) for the whole switch.
+    // Readies the bar for the switch; the caller holds the switch's stage
+    // and flag (CStageMachine::BeginSwitch) for the whole switch.
     void BeginSwitch();
     // Hides the bar and status line, shows the result box, ends as if OK was pressed.
     void EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure);
@@ -115,6 +127,9 @@ private:
     static void HideUntilNextPaint(CWnd& control);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
+    // Shows and logs what the user is told of an outcome (OutcomeTexts): the
+    // box first, then the log's text.
+    void Tell(const STextureOutcome& outcome);
     void StartFreshErrorLog();
     // Start-up repair of the texture folder (CTextureRepair), logged.
     void RepairTextures();
@@ -125,12 +140,10 @@ private:
     CInstallerArchive m_archive;
     CRegistryAccess m_registry;
     int m_nStage = STAGE_IDLE;
+    CStageMachine m_stages{m_nStage};
     bool m_bLogHeaderWritten = false;
-    bool m_bSwitchRunning = false;
-    bool m_bArchiveFailed = false;
-    static DWORD SystemTicks() { return ::GetTickCount(); }
-    std::function<DWORD()> m_clock = &CSwitcherDlg::SystemTicks;
-    DWORD m_dwLastPump = 0; // when extraction last emptied the message queue
+    // Lets messages through while an extraction writes files.
+    CPumpThrottle m_pump;
 
     CString m_strIntroText;
     CString m_strInstallIntroTxt;

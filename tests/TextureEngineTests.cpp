@@ -296,7 +296,7 @@ TEST(Dx9EngineTest, TheLogTextsNameTheTexturesOwnFile)
         EXPECT_FALSE(outcome.bSucceeded);
         EXPECT_EQ(outcome.failure.strTexture, "VCRainStopped0005");
         EXPECT_EQ(outcome.nTexturesDone, 11);
-        EXPECT_EQ(engine.observer.nPairs, 6);
+        EXPECT_EQ(engine.observer.nPairs, 5) << "the failing pair is the caller's to count";
         ASSERT_EQ(engine.told.logTexts.size(), 1u);
         EXPECT_EQ(engine.told.logTexts[0], NotInFolder("VCRainStopped0005.bmp"));
         EXPECT_TRUE(engine.told.shown.empty());
@@ -525,7 +525,7 @@ TEST(Dx10EngineTest, ADamagedDx10EntryLeavesTheInstalledTextureWhole)
         EXPECT_FALSE(outcome.bSucceeded);
         EXPECT_EQ(outcome.failure.strTexture, "VCRainMoving0003");
         EXPECT_EQ(outcome.nTexturesDone, 6);
-        EXPECT_EQ(engine.observer.nPairs, 4);
+        EXPECT_EQ(engine.observer.nPairs, 3) << "the failing pair is the caller's to count";
         EXPECT_TRUE(engine.told.stopBoxes.empty());
         const std::vector<CString> order = CSimFolder::SwitchOrder();
         for (size_t q = 0; q < order.size(); ++q) {

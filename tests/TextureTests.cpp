@@ -721,6 +721,27 @@ TEST(Dx9SwitchTest, ADx10FolderAndThenADx9FolderBecomeDx9)
     }
 }
 
+// A file error's box comes while the bar shows the pairs before the failing
+// one; the bar steps for that pair after the box, before the result box.
+TEST(Dx9SwitchTest, AFileErrorBoxShowsTheBarAsItStoodAtTheFailingPair)
+{
+    CSimFolder sim;
+    sim.FillDx10();
+    // Not a copy of either set: the start's repair keeps it, and it is in the backup's way.
+    WriteBytes(sim.Texture("VCRainStopped0002.bak"), "the user's own file");
+    CSwitcherDlg dlg(PayloadArchive());
+    PrepareDialog(dlg, sim.Root());
+    CBoxCloser closer;
+    std::vector<int> barAtBox;
+    closer.onBox = [&](const CBoxCloser::SBox&) { barAtBox.push_back(dlg.GetProgress().GetPos()); };
+    EXPECT_EQ(RunSwitch(dlg, IDC_DX9), IDOK);
+
+    ASSERT_EQ(closer.boxes.size(), 2u);
+    EXPECT_EQ(closer.boxes[0].text, FileErrorText(sim.Texture("VCRainStopped0002.bak"), "The file already exists."));
+    EXPECT_EQ(closer.boxes[1].text, "Unable to format VC rain textures to DX 9");
+    EXPECT_EQ(barAtBox, (std::vector<int>{2, 3})) << "pairs 0 and 1 at the file error, then the step for pair 2";
+}
+
 TEST(Dx9SwitchTest, TheFirstFailingTextureEndsTheRun)
 {
     struct Case

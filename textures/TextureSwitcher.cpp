@@ -114,16 +114,16 @@ SSwitchOutcome CTextureSwitcher::InstallDx9()
     // The directory read and the archive opened once for the 32 extractions.
     const CArchiveSession session(m_archive);
     SSwitchOutcome outcome;
-    for (int i = 0; i < kTexturePairs && outcome.failure.IsDone(); ++i) {
+    for (int i = 0; i < kTexturePairs; ++i) {
         for (const CString* pBase : {&g_strMoving[i], &g_strStopped[i]}) {
             outcome.failure = FormatTextureToDx9(*pBase, "DX9");
             if (!outcome.failure.IsDone())
-                break;
+                return outcome; // the failing pair is the caller's to count
             ++outcome.nTexturesDone;
         }
         m_observer.OnPairDone();
     }
-    outcome.bSucceeded = outcome.failure.IsDone();
+    outcome.bSucceeded = true;
     return outcome;
 }
 
@@ -184,7 +184,9 @@ SSwitchOutcome CTextureSwitcher::RestoreDx10()
                     break;
                 ++outcome.nTexturesDone;
             }
-            m_observer.OnPairDone();
+            // The failing pair is the caller's to count.
+            if (outcome.failure.IsDone())
+                m_observer.OnPairDone();
         }
     } catch (const CFileException& e) {
         // Ends the run as a failed extraction does; the texture keeps what it held.

@@ -49,7 +49,9 @@ public:
     static const char* VerdictText(ETextureSet set);
 
     // The 32 textures to DX 9 in switch order; the first failing texture ends
-    // the run. One OnPairDone per pair begun.
+    // the run. One OnPairDone per pair switched: the pair a run fails in is
+    // left for the caller to count once it has told the failure, so that a
+    // box about it shows the bar as it stood when the texture failed.
     SSwitchOutcome InstallDx9();
     // One texture to DX 9: DONE when the new texture stands and its backup
     // is gone; a file error is caught and answered as FILE_ERROR. After a
@@ -60,7 +62,7 @@ public:
     // The 32 DX 10 textures from their own entries (exact names), each
     // replacing the installed file in one step; the first texture not
     // written, or a file error, ends the run. DX9-named files and backups are
-    // neither written nor touched.
+    // neither written nor touched. OnPairDone as for InstallDx9.
     SSwitchOutcome RestoreDx10();
 
 protected:

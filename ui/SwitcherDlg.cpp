@@ -149,6 +149,15 @@ void CSwitcherDlg::Tell(const STextureOutcome& outcome)
         AppendErrorLog(texts.strLog);
 }
 
+void CSwitcherDlg::TellFailure(const SSwitchOutcome& outcome)
+{
+    if (outcome.bSucceeded)
+        return;
+    Tell(outcome.failure);
+    // The bar steps for the pair the switch failed in too, after its box.
+    m_progress.StepIt();
+}
+
 void CSwitcherDlg::ShowArchiveFailure()
 {
     m_stages.ArchiveFailed();
@@ -226,7 +235,7 @@ void CSwitcherDlg::OnDx9()
     CDialogSwitchObserver observer(*this);
     CTextureSwitcher switcher(m_archive, TextureFolder(), observer);
     const SSwitchOutcome outcome = switcher.InstallDx9();
-    Tell(outcome.failure);
+    TellFailure(outcome);
 
     EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 9",
               "Unable to format VC rain textures to DX 9");
@@ -257,7 +266,7 @@ void CSwitcherDlg::OnDx10()
     CDialogSwitchObserver observer(*this);
     CTextureSwitcher switcher(m_archive, strFolder, observer);
     const SSwitchOutcome outcome = switcher.RestoreDx10();
-    Tell(outcome.failure);
+    TellFailure(outcome);
 
     EndSwitch(outcome.bSucceeded, "All VC rain textures successfully formatted to DX 10",
               "Unable to format VC rain textures to DX 10");

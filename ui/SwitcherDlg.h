@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "textures/SimFolderLocator.h"
 #include "textures/TextureOutcome.h"
+#include "textures/TextureSwitcher.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/PercentProgressCtrl.h"
 #include "ui/PumpThrottle.h"
@@ -130,6 +131,9 @@ private:
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);
+    // A switch that failed: its failure told, then the bar's step for the
+    // pair it failed in.
+    void TellFailure(const SSwitchOutcome& outcome);
     void StartFreshErrorLog();
     // Start-up repair of the texture folder (CTextureRepair), logged.
     void RepairTextures();

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Framework.h"
+#include "ui/OffscreenDC.h"
 
 // A progress control whose face the program draws: a solid bar over a
 // solid background and a centred label ("%d%%" or a text of its own), the
@@ -30,7 +31,8 @@ public:
     // What the label reads now: the stored text, else the percentage done.
     CString GetLabel() const;
     // Draws the face over rcClient; nothing at all for an empty range.
-    void PaintFace(CDC& dc, const CRect& rcClient);
+    // With a buffer, it is drawn in there instead of in a memory DC of its own.
+    void PaintFace(CDC& dc, const CRect& rcClient, COffscreenBuffer* pBuffer = nullptr);
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -57,4 +59,6 @@ private:
     COLORREF m_crBgClr;
     COLORREF m_crTextClr;
     COLORREF m_crTextBarClr;
+    // The bar is painted at every step of a switch: its paints share one memory DC.
+    COffscreenBuffer m_buffer;
 };

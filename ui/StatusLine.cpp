@@ -2,13 +2,24 @@
 
 BEGIN_MESSAGE_MAP(CStatusLine, CStatic)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-void CStatusLine::SetTextForNextPaint(const CString& strText)
+bool CStatusLine::SetTextForNextPaint(const CString& strText)
 {
     m_bPaintLater = true;
     SetWindowText(strText);
     m_bPaintLater = false;
+    const bool bMark = !m_bStripMarked;
+    m_bStripMarked = true;
+    return bMark;
+}
+
+void CStatusLine::OnPaint()
+{
+    // Whatever text is stored now is drawn: the next one needs its strip marked again.
+    m_bStripMarked = false;
+    Default();
 }
 
 LRESULT CStatusLine::OnSetText(WPARAM wParam, LPARAM lParam)

@@ -347,7 +347,8 @@ void CSwitcherDlg::ShowStatusText(const CString& strText)
     // does what hiding and showing the line would; picture and text are
     // painted with the next pass over the message queue, once for any
     // number of texts.
-    m_status.SetTextForNextPaint(strText);
+    if (!m_status.SetTextForNextPaint(strText))
+        return;
     RECT rc;
     ::GetWindowRect(m_status.m_hWnd, &rc);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);

@@ -127,10 +127,9 @@ TEST_F(EndToEndTest, OpensOnTheRegistryFolderThenWelcomesAndScans)
     ASSERT_TRUE(app.Start(DRZ_VARNELIX_EXE, "/Embedding"));
     HWND dlg = app.WaitForDialog(kMainCaption);
     ASSERT_NE(dlg, nullptr);
-    // Until the first tick the template's placeholders stand; the status line
-    // shows nothing (the log reset leaves it visible but empty).
-    EXPECT_EQ(CProcessDriver::ItemText(dlg, IDC_INTRO), "m_strIntroText");
-    EXPECT_TRUE(!CProcessDriver::IsItemVisible(dlg, IDC_STATUS) || CProcessDriver::ItemText(dlg, IDC_STATUS) == "");
+    // What stands before the first tick is checked where the test gives the
+    // ticks itself (app_tests): here the program's own timer runs, and a
+    // slow moment of this test would decide what it reads.
 
     CString expected = "Flight Simulator X was found at:\n" + sim + "\\\nReady to format your RE Dovu Vovuzuri";
     EXPECT_TRUE(CProcessDriver::WaitUntil(

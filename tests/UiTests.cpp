@@ -809,10 +809,25 @@ TEST_F(ButtonTest, RealPointerEntersAndLeaves)
     m_button.GetWindowRect(rc);
     const POINT inside = {rc.left + 20, rc.top + 10};
     ASSERT_EQ(::WindowFromPoint(inside), m_button.m_hWnd);
-    ::SetCursorPos(inside.x, inside.y);
-    EXPECT_TRUE(PumpUntil([&]() { return m_button.IsHovering(); }));
-    ::SetCursorPos(rc.left + 20, rc.top - 40);
-    EXPECT_TRUE(PumpUntil([&]() { return !m_button.IsHovering() && !m_button.IsTracking(); }));
+    const POINT outside = {rc.left + 20, rc.top - 40};
+    // A move to where the pointer already stands is no move, and one the
+    // system hands another program's window while that has the input is
+    // lost to this one: like a user, the test moves the pointer on, a pixel
+    // to and fro, until the button has seen it.
+    int nMoves = 0;
+    const auto moveTo = [&](const POINT& pt) { ::SetCursorPos(pt.x + (nMoves++ % 2), pt.y); };
+    EXPECT_TRUE(PumpUntil([&]() {
+        if (m_button.IsHovering())
+            return true;
+        moveTo(inside);
+        return false;
+    }));
+    EXPECT_TRUE(PumpUntil([&]() {
+        if (!m_button.IsHovering() && !m_button.IsTracking())
+            return true;
+        moveTo(outside);
+        return false;
+    }));
     EXPECT_FALSE(m_button.IsHovering());
     EXPECT_FALSE(m_button.IsTracking());
 }

@@ -819,7 +819,10 @@ TEST_F(ButtonTest, RealPointerEntersAndLeaves)
     EXPECT_TRUE(PumpUntil([&]() {
         if (m_button.IsHovering())
             return true;
-        moveTo(inside);
+        // Once the button tracks the pointer, the pointer rests: the hover
+        // comes only after it has stood still for the hover time.
+        if (!m_button.IsTracking())
+            moveTo(inside);
         return false;
     }));
     EXPECT_TRUE(PumpUntil([&]() {

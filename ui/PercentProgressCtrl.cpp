@@ -94,6 +94,20 @@ void CPercentProgressCtrl::PaintFace(CDC& dc, const CRect& rcClient, COffscreenB
     if (HasEmptyRange())
         return;
     COffscreenDC mem(&dc, pBuffer);
+    DrawFace(mem, rcClient);
+}
+
+void CPercentProgressCtrl::DrawFaceInto(CDC& dc)
+{
+    CRect rc;
+    GetClientRect(rc);
+    if (!HasEmptyRange())
+        DrawFace(dc, rc);
+    m_nPaintedPos = m_nPos;
+}
+
+void CPercentProgressCtrl::DrawFace(CDC& mem, const CRect& rcClient)
+{
     CRect rcBar = rcClient;
     rcBar.right = rcClient.left + TruncToInt(static_cast<double>(rcClient.right - rcClient.left) * Fraction());
     CRect rcRest = rcClient;
@@ -137,6 +151,7 @@ void CPercentProgressCtrl::OnPaint()
     CRect rc;
     GetClientRect(rc);
     PaintFace(dc, rc, &m_buffer);
+    m_nPaintedPos = m_nPos;
 }
 
 void CPercentProgressCtrl::OnSize(UINT, int, int)

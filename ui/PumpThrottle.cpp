@@ -2,13 +2,20 @@
 
 void CPumpThrottle::Pass(CWnd& wnd)
 {
+    // Everything marked, the window before its children, before the queue is emptied.
+    Pass([&wnd]() {
+        if (::IsWindow(wnd.m_hWnd))
+            wnd.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
+}
+
+void CPumpThrottle::Pass(const std::function<void()>& paint)
+{
     const DWORD dwNow = m_clock();
     if (dwNow - m_dwLastPass < kIntervalMs)
         return;
     m_dwLastPass = dwNow;
-    // The bar and the status strip together, before the queue is emptied.
-    if (::IsWindow(wnd.m_hWnd))
-        wnd.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    paint();
     PumpWaitingMessages();
 }
 

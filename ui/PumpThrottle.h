@@ -21,6 +21,9 @@ public:
     // across the tick count's wrap to zero): everything of the window marked
     // for painting is painted in one pass, then the queue is emptied.
     void Pass(CWnd& wnd);
+    // The same with a paint of the caller's own: paint() is called before
+    // the queue is emptied, when a pass is due.
+    void Pass(const std::function<void()>& paint);
     // Removes, translates and dispatches every message waiting for any window
     // of the thread. No message is filtered, WM_QUIT included.
     static void PumpWaitingMessages();

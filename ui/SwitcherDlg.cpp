@@ -153,6 +153,8 @@ void CSwitcherDlg::TellFailure(const SSwitchOutcome& outcome)
 {
     if (outcome.bSucceeded)
         return;
+    // The box stands over the line's newest text and the bar as they are.
+    PaintSwitchPass();
     Tell(outcome.failure);
     // The bar steps for the pair the switch failed in too, after its box.
     m_progress.StepIt();
@@ -338,8 +340,15 @@ void CSwitcherDlg::ShowTexts()
 void CSwitcherDlg::ShowStatusText(const CString& strText)
 {
     if (!m_status.IsWindowVisible()) {
+        m_bStatusWaiting = false;
         m_status.SetWindowText(strText);
         m_status.ShowWindow(SW_SHOW);
+        return;
+    }
+    if (m_stages.IsSwitchRunning()) {
+        // The switch's paint passes store and draw it.
+        m_strStatusWaiting = strText;
+        m_bStatusWaiting = true;
         return;
     }
     // The line is transparent: the picture behind it must be drawn again
@@ -353,6 +362,89 @@ void CSwitcherDlg::ShowStatusText(const CString& strText)
     ::GetWindowRect(m_status.m_hWnd, &rc);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CSwitcherDlg::LetMessagesThrough()
+{
+    m_pump.Pass([this]() { PaintSwitchPass(); });
+}
+
+bool CSwitcherDlg::StoreWaitingStatus()
+{
+    if (!m_bStatusWaiting)
+        return false;
+    m_bStatusWaiting = false;
+    m_status.SetTextForNextPaint(m_strStatusWaiting);
+    return true;
+}
+
+void CSwitcherDlg::PaintSwitchPass()
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    const bool bLine = StoreWaitingStatus() && m_status.IsWindowVisible();
+    const bool bBar = !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
+    if (bLine || bBar)
+        DrawLineAndBar(bLine, bBar);
+    // Whatever else is marked (a line shown, a part uncovered): the dialog before its controls.
+    PaintUncovered();
+}
+
+void CSwitcherDlg::DrawLineAndBar(bool bLine, bool bBar)
+{
+    // The line's own paint would come after the dialog's erase of its strip,
+    // and the bar's after its own: three paints, each a round trip and a
+    // copy to the screen. Drawn here, they are one copy. The line and the
+    // bar overlap no other control.
+    CRect rcLine;
+    ::GetWindowRect(m_status.m_hWnd, &rcLine);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcLine), 2);
+    CRect rcBar;
+    ::GetClientRect(m_progress.m_hWnd, &rcBar);
+    ::MapWindowPoints(m_progress.m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&rcBar), 2);
+    CRect rcAll = bLine ? rcLine : rcBar;
+    if (bLine && bBar)
+        ::UnionRect(&rcAll, &rcLine, &rcBar);
+    // Not clipped to the children: the line and the bar are drawn over.
+    const HDC hdc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!hdc) {
+        // No DC: marked instead, for the next pass.
+        if (bLine)
+            RedrawWindow(rcLine, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (bBar)
+            m_progress.Invalidate(TRUE);
+        return;
+    }
+    CDC dc;
+    dc.Attach(hdc);
+    ::IntersectClipRect(hdc, rcAll.left, rcAll.top, rcAll.right, rcAll.bottom);
+    {
+        COffscreenDC mem(&dc, &m_passBuffer);
+        const HDC hMem = mem.GetSafeHdc();
+        if (bLine) {
+            const int nSaved = ::SaveDC(hMem);
+            ::IntersectClipRect(hMem, rcLine.left, rcLine.top, rcLine.right, rcLine.bottom);
+            CRect rcClient;
+            GetClientRect(rcClient);
+            PaintBackground(mem, rcClient);
+            ::OffsetWindowOrgEx(hMem, -rcLine.left, -rcLine.top, nullptr);
+            m_status.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT);
+            ::RestoreDC(hMem, nSaved);
+        }
+        if (bBar) {
+            const int nSaved = ::SaveDC(hMem);
+            ::OffsetWindowOrgEx(hMem, -rcBar.left, -rcBar.top, nullptr);
+            m_progress.DrawFaceInto(mem);
+            ::RestoreDC(hMem, nSaved);
+        }
+    }
+    dc.Detach();
+    ::ReleaseDC(m_hWnd, hdc);
+    // Drawn as their paints would have: nothing of them is left to paint.
+    if (bLine)
+        ::ValidateRect(m_status.m_hWnd, nullptr);
+    if (bBar)
+        ::ValidateRect(m_progress.m_hWnd, nullptr);
 }
 
 void CSwitcherDlg::ReadyProgressBar()
@@ -375,8 +467,11 @@ void CSwitcherDlg::BeginSwitch()
 
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
 {
-    // The last step is shown too, as a bar that paints at once would have shown it.
-    m_progress.UpdateWindow();
+    // The last step is shown too, as a bar that paints at once would have
+    // shown it; the line's last text is stored but not drawn, as it goes.
+    StoreWaitingStatus();
+    if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
+        DrawLineAndBar(false, true);
     m_progress.SetPaintAtOnce(TRUE);
     HideUntilNextPaint(m_progress);
     HideUntilNextPaint(m_status);

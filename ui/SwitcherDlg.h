@@ -82,7 +82,7 @@ public:
     void ShowStatusText(const CString& strText);
     // While an extraction writes files: the dialog painted and every waiting
     // message handled, at most once per pump interval (CPumpThrottle).
-    void LetMessagesThrough() { m_pump.Pass(*this); }
+    void LetMessagesThrough();
     // The status line while an entry is extracted: "Installing " and the
     // entry's name (its last 100 characters), or nothing for the error log.
     void ShowEntryName(const CString& strName);
@@ -128,6 +128,14 @@ private:
     static void HideUntilNextPaint(CWnd& control);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
+    // A paint pass while a switch runs: the status line's newest text and
+    // the bar's step, then whatever else is marked.
+    void PaintSwitchPass();
+    // Gives the status line its newest text, if one waits; whether one did.
+    bool StoreWaitingStatus();
+    // Draws the status line (picture and text) and the bar's face, as their
+    // own paints would, off screen in one go and onto the window at once.
+    void DrawLineAndBar(bool bLine, bool bBar);
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);
@@ -148,6 +156,13 @@ private:
     bool m_bLogHeaderWritten = false;
     // Lets messages through while an extraction writes files.
     CPumpThrottle m_pump;
+
+    // The status line's newest text while a switch runs, stored in the line
+    // with the next paint pass: texts replaced before it are never shown.
+    CString m_strStatusWaiting;
+    bool m_bStatusWaiting = false;
+    // The status line and the bar are drawn off screen in here together.
+    COffscreenBuffer m_passBuffer;
 
     CString m_strIntroText;
     CString m_strInstallIntroTxt;

@@ -1350,7 +1350,10 @@ SPaintCheck CompareWithFullRepaint(CSwitcherDlg& dlg)
 // line's strip with its new text and the bar's new step. At every pass of
 // the pump, after its paint, and once the result box is up, the dialog
 // shows exactly what a full repaint draws. A new text drawn over the old
-// one, a step left unpainted or a control left standing would differ.
+// one, a step left unpainted, a control left standing or the space around
+// them painted over would differ. The pump's clock makes every call a pass,
+// or one call in three, so that a pass has both a new text and a new step
+// to paint.
 TEST(MainDialogPaintTest, EveryPumpOfASwitchShowsWhatAFullRepaintDraws)
 {
     CSplashPicture::EnableSplashPicture(FALSE);
@@ -1366,8 +1369,10 @@ TEST(MainDialogPaintTest, EveryPumpOfASwitchShowsWhatAFullRepaintDraws)
         // The scan's verdict stays on the status line until the first name replaces it.
         {"DX 10", IDC_DX10, false, "All VC rain textures successfully formatted to DX 10"},
     };
+    const DWORD clockSteps[] = {1000, CPumpThrottle::kIntervalMs / 3 + 1};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+      for (const DWORD dwStep : clockSteps) {
+        SCOPED_TRACE(testing::Message() << c.what << ", clock step " << dwStep << " ms");
         CSimFolder sim;
         if (c.fromDx10)
             sim.FillDx10();
@@ -1389,7 +1394,7 @@ TEST(MainDialogPaintTest, EveryPumpOfASwitchShowsWhatAFullRepaintDraws)
                     checks.push_back(CompareWithFullRepaint(dlg));
                 });
             }
-            return dwNow += 1000;
+            return dwNow += dwStep;
         });
 
         int phase = 0;
@@ -1411,16 +1416,25 @@ TEST(MainDialogPaintTest, EveryPumpOfASwitchShowsWhatAFullRepaintDraws)
 
         std::set<std::string> statuses, bars;
         int nWrong = 0;
-        for (const SPaintCheck& check : checks) {
+        int nBothNew = 0;
+        for (size_t i = 0; i < checks.size(); ++i) {
+            const SPaintCheck& check = checks[i];
             statuses.insert(check.strStatus.GetString());
             bars.insert(check.strBar.GetString());
+            if (i > 0 && check.strStatus != checks[i - 1].strStatus && check.strBar != checks[i - 1].strBar)
+                ++nBothNew;
             if (check.nDifferent != 0 && ++nWrong <= 3)
                 ADD_FAILURE() << check.nDifferent << " pixels differ from a full repaint, status \""
                               << check.strStatus.GetString() << "\", bar " << check.strBar.GetString();
         }
         EXPECT_EQ(nWrong, 0) << "of " << checks.size() << " passes";
-        // Every name was on the line and every step on the bar at some pass.
-        EXPECT_GE(statuses.size(), 32u);
-        EXPECT_GE(bars.size(), 16u);
+        if (dwStep >= CPumpThrottle::kIntervalMs) {
+            // Every name was on the line and every step on the bar at some pass.
+            EXPECT_GE(statuses.size(), 32u);
+            EXPECT_GE(bars.size(), 16u);
+        } else {
+            EXPECT_GT(nBothNew, 0) << "no pass had a new text and a new step";
+        }
+      }
     }
 }

@@ -402,22 +402,24 @@ void CSwitcherDlg::DrawLineAndBar(bool bLine, bool bBar)
     CRect rcBar;
     ::GetClientRect(m_progress.m_hWnd, &rcBar);
     ::MapWindowPoints(m_progress.m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&rcBar), 2);
-    CRect rcAll = bLine ? rcLine : rcBar;
-    if (bLine && bBar)
-        ::UnionRect(&rcAll, &rcLine, &rcBar);
+    // Only the two rectangles: the gap between them and the bar's border
+    // stay as they are on the screen.
+    CRgn area;
+    CRgn barArea;
+    if (!area.CreateRectRgnIndirect(bLine ? &rcLine : &rcBar) ||
+        (bLine && bBar && (!barArea.CreateRectRgnIndirect(&rcBar) || ::CombineRgn(area, area, barArea, RGN_OR) == ERROR))) {
+        MarkLineAndBar(bLine, bBar);
+        return;
+    }
     // Not clipped to the children: the line and the bar are drawn over.
     const HDC hdc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     if (!hdc) {
-        // No DC: marked instead, for the next pass.
-        if (bLine)
-            RedrawWindow(rcLine, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        if (bBar)
-            m_progress.Invalidate(TRUE);
+        MarkLineAndBar(bLine, bBar);
         return;
     }
     CDC dc;
     dc.Attach(hdc);
-    ::IntersectClipRect(hdc, rcAll.left, rcAll.top, rcAll.right, rcAll.bottom);
+    ::ExtSelectClipRgn(hdc, area, RGN_AND);
     {
         COffscreenDC mem(&dc, &m_passBuffer);
         const HDC hMem = mem.GetSafeHdc();
@@ -445,6 +447,20 @@ void CSwitcherDlg::DrawLineAndBar(bool bLine, bool bBar)
         ::ValidateRect(m_status.m_hWnd, nullptr);
     if (bBar)
         ::ValidateRect(m_progress.m_hWnd, nullptr);
+}
+
+void CSwitcherDlg::MarkLineAndBar(bool bLine, bool bBar)
+{
+    // Without the resources to draw them at once, they are left to their
+    // own paints with the next pass.
+    if (bLine) {
+        RECT rc;
+        ::GetWindowRect(m_status.m_hWnd, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (bBar)
+        m_progress.Invalidate(TRUE);
 }
 
 void CSwitcherDlg::ReadyProgressBar()

@@ -136,6 +136,8 @@ private:
     // Draws the status line (picture and text) and the bar's face, as their
     // own paints would, off screen in one go and onto the window at once.
     void DrawLineAndBar(bool bLine, bool bBar);
+    // Marks them for their own paints instead.
+    void MarkLineAndBar(bool bLine, bool bBar);
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);

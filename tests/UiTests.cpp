@@ -513,6 +513,15 @@ TEST(StatusLineTest, TextForTheNextPaintIsStoredAndDrawnOnlyWhenPainted)
     line.Invalidate();
     line.UpdateWindow();
 
+    // A text only stored is told to the control and drawn by nothing.
+    s_traffic.nSetTexts = s_traffic.nPaints = 0;
+    line.StoreText("Installing DX9VCRainMoving0001.bmp");
+    EXPECT_EQ(s_traffic.nSetTexts, 1);
+    EXPECT_EQ(s_traffic.nPaints, 0);
+    EXPECT_EQ(WindowText(line.m_hWnd), "Installing DX9VCRainMoving0001.bmp");
+    RECT rcUpdate;
+    EXPECT_FALSE(::GetUpdateRect(line.m_hWnd, &rcUpdate, FALSE)) << "nothing is marked for painting";
+
     // The next plain change paints at once again.
     s_traffic.nPaints = 0;
     line.SetWindowText("Current VC Rain files are DX 9");

@@ -7,9 +7,7 @@ END_MESSAGE_MAP()
 
 bool CStatusLine::SetTextForNextPaint(const CString& strText)
 {
-    m_bPaintLater = true;
-    SetWindowText(strText);
-    m_bPaintLater = false;
+    StoreText(strText);
     const bool bMark = !m_bStripMarked;
     m_bStripMarked = true;
     return bMark;
@@ -20,6 +18,13 @@ void CStatusLine::OnPaint()
     // Whatever text is stored now is drawn: the next one needs its strip marked again.
     m_bStripMarked = false;
     Default();
+}
+
+void CStatusLine::StoreText(const CString& strText)
+{
+    m_bPaintLater = true;
+    SetWindowText(strText);
+    m_bPaintLater = false;
 }
 
 LRESULT CStatusLine::OnSetText(WPARAM wParam, LPARAM lParam)

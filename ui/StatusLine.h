@@ -16,6 +16,9 @@ public:
     // mark the strip behind the line for that paint: false when it was
     // marked after the line last painted.
     bool SetTextForNextPaint(const CString& strText);
+    // Only stores the text (the control gets WM_SETTEXT); drawing it is
+    // wholly the caller's.
+    void StoreText(const CString& strText);
 
 protected:
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);

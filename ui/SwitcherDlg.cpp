@@ -340,15 +340,16 @@ void CSwitcherDlg::ShowTexts()
 void CSwitcherDlg::ShowStatusText(const CString& strText)
 {
     if (!m_status.IsWindowVisible()) {
-        m_bStatusWaiting = false;
+        m_bLineToDraw = false;
         m_status.SetWindowText(strText);
         m_status.ShowWindow(SW_SHOW);
         return;
     }
     if (m_stages.IsSwitchRunning()) {
-        // The switch's paint passes store and draw it.
-        m_strStatusWaiting = strText;
-        m_bStatusWaiting = true;
+        // Stored at once, drawn by the switch's next paint pass: once for
+        // any number of texts.
+        m_status.StoreText(strText);
+        m_bLineToDraw = true;
         return;
     }
     // The line is transparent: the picture behind it must be drawn again
@@ -369,20 +370,12 @@ void CSwitcherDlg::LetMessagesThrough()
     m_pump.Pass([this]() { PaintSwitchPass(); });
 }
 
-bool CSwitcherDlg::StoreWaitingStatus()
-{
-    if (!m_bStatusWaiting)
-        return false;
-    m_bStatusWaiting = false;
-    m_status.SetTextForNextPaint(m_strStatusWaiting);
-    return true;
-}
-
 void CSwitcherDlg::PaintSwitchPass()
 {
     if (!::IsWindow(m_hWnd))
         return;
-    const bool bLine = StoreWaitingStatus() && m_status.IsWindowVisible();
+    const bool bLine = m_bLineToDraw && m_status.IsWindowVisible();
+    m_bLineToDraw = false;
     const bool bBar = !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
     if (bLine || bBar)
         DrawLineAndBar(bLine, bBar);
@@ -484,8 +477,8 @@ void CSwitcherDlg::BeginSwitch()
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
 {
     // The last step is shown too, as a bar that paints at once would have
-    // shown it; the line's last text is stored but not drawn, as it goes.
-    StoreWaitingStatus();
+    // shown it; the line's last text is not drawn, as the line goes.
+    m_bLineToDraw = false;
     if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
         DrawLineAndBar(false, true);
     m_progress.SetPaintAtOnce(TRUE);

@@ -131,8 +131,6 @@ private:
     // A paint pass while a switch runs: the status line's newest text and
     // the bar's step, then whatever else is marked.
     void PaintSwitchPass();
-    // Gives the status line its newest text, if one waits; whether one did.
-    bool StoreWaitingStatus();
     // Draws the status line (picture and text) and the bar's face, as their
     // own paints would, off screen in one go and onto the window at once.
     void DrawLineAndBar(bool bLine, bool bBar);
@@ -159,10 +157,8 @@ private:
     // Lets messages through while an extraction writes files.
     CPumpThrottle m_pump;
 
-    // The status line's newest text while a switch runs, stored in the line
-    // with the next paint pass: texts replaced before it are never shown.
-    CString m_strStatusWaiting;
-    bool m_bStatusWaiting = false;
+    // While a switch runs: the status line has a text its strip does not show yet.
+    bool m_bLineToDraw = false;
     // The status line and the bar are drawn off screen in here together.
     COffscreenBuffer m_passBuffer;
 

@@ -378,55 +378,61 @@ void CSwitcherDlg::PaintSwitchPass()
     m_bLineToDraw = false;
     const bool bBar = !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
     if (bLine || bBar)
-        DrawLineAndBar(bLine, bBar);
+        DrawAtOnce(bLine ? std::vector<CWnd*>{&m_status} : std::vector<CWnd*>{}, bBar);
     // Whatever else is marked (a line shown, a part uncovered): the dialog before its controls.
     PaintUncovered();
 }
 
-void CSwitcherDlg::DrawLineAndBar(bool bLine, bool bBar)
+void CSwitcherDlg::DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace)
 {
-    // The line's own paint would come after the dialog's erase of its strip,
-    // and the bar's after its own: three paints, each a round trip and a
-    // copy to the screen. Drawn here, they are one copy. The line and the
-    // bar overlap no other control.
-    CRect rcLine;
-    ::GetWindowRect(m_status.m_hWnd, &rcLine);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcLine), 2);
-    CRect rcBar;
-    ::GetClientRect(m_progress.m_hWnd, &rcBar);
-    ::MapWindowPoints(m_progress.m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&rcBar), 2);
-    // Only the two rectangles: the gap between them and the bar's border
-    // stay as they are on the screen.
+    // Each control's own paint would come after the dialog's erase behind
+    // it: a paint each, each a round trip and a copy to the screen. Drawn
+    // here, they are one copy.
     CRgn area;
-    CRgn barArea;
-    if (!area.CreateRectRgnIndirect(bLine ? &rcLine : &rcBar) ||
-        (bLine && bBar && (!barArea.CreateRectRgnIndirect(&rcBar) || ::CombineRgn(area, area, barArea, RGN_OR) == ERROR))) {
-        MarkLineAndBar(bLine, bBar);
+    if (!area.CreateRectRgnIndirect(CRect(0, 0, 0, 0))) {
+        MarkForPaint(controls, bBarFace);
         return;
     }
-    // Not clipped to the children: the line and the bar are drawn over.
-    const HDC hdc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    const auto addToArea = [&area](const CRect& rc) {
+        CRgn part;
+        return part.CreateRectRgnIndirect(&rc) && ::CombineRgn(area, area, part, RGN_OR) != ERROR;
+    };
+    std::vector<CRect> rects;
+    bool bAreaMade = true;
+    for (CWnd* pControl : controls) {
+        rects.push_back(ChildRect(*pControl, false));
+        bAreaMade = addToArea(rects.back()) && bAreaMade;
+    }
+    const CRect rcBar = ChildRect(m_progress, true);
+    if (bBarFace)
+        bAreaMade = addToArea(rcBar) && bAreaMade;
+    // Not clipped to the children: the controls are drawn over.
+    const HDC hdc = bAreaMade ? ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS) : nullptr;
     if (!hdc) {
-        MarkLineAndBar(bLine, bBar);
+        MarkForPaint(controls, bBarFace);
         return;
     }
     CDC dc;
     dc.Attach(hdc);
+    // Only the controls' own rectangles: the space between them and the
+    // bar's border stay as they are on the screen.
     ::ExtSelectClipRgn(hdc, area, RGN_AND);
+    std::vector<CWnd*> notDrawn;
     {
         COffscreenDC mem(&dc, &m_passBuffer);
         const HDC hMem = mem.GetSafeHdc();
-        if (bLine) {
+        CRect rcClient;
+        GetClientRect(rcClient);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const CRect& rc = rects[i];
             const int nSaved = ::SaveDC(hMem);
-            ::IntersectClipRect(hMem, rcLine.left, rcLine.top, rcLine.right, rcLine.bottom);
-            CRect rcClient;
-            GetClientRect(rcClient);
+            ::IntersectClipRect(hMem, rc.left, rc.top, rc.right, rc.bottom);
             PaintBackground(mem, rcClient);
-            ::OffsetWindowOrgEx(hMem, -rcLine.left, -rcLine.top, nullptr);
-            m_status.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT);
+            if (controls[i]->IsWindowVisible() && !PrintOver(mem, *controls[i]))
+                notDrawn.push_back(controls[i]);
             ::RestoreDC(hMem, nSaved);
         }
-        if (bBar) {
+        if (bBarFace) {
             const int nSaved = ::SaveDC(hMem);
             ::OffsetWindowOrgEx(hMem, -rcBar.left, -rcBar.top, nullptr);
             m_progress.DrawFaceInto(mem);
@@ -435,24 +441,51 @@ void CSwitcherDlg::DrawLineAndBar(bool bLine, bool bBar)
     }
     dc.Detach();
     ::ReleaseDC(m_hWnd, hdc);
-    // Drawn as their paints would have: nothing of them is left to paint.
-    if (bLine)
-        ::ValidateRect(m_status.m_hWnd, nullptr);
-    if (bBar)
-        ::ValidateRect(m_progress.m_hWnd, nullptr);
+    // Drawn as their paints would have: nothing of it is left to paint (a
+    // border waiting for its paint still waits).
+    RedrawWindow(nullptr, area, RDW_VALIDATE | RDW_ALLCHILDREN);
+    MarkForPaint(notDrawn, false);
 }
 
-void CSwitcherDlg::MarkLineAndBar(bool bLine, bool bBar)
+bool CSwitcherDlg::PrintOver(CDC& mem, CWnd& control)
+{
+    // A control clips its drawing to its client rectangle in device units:
+    // it draws into a DC of its own size, over the picture already there.
+    const CRect rc = ChildRect(control, true);
+    const HDC hControl = m_controlBuffer.Prepare(mem, rc.Width(), rc.Height());
+    if (!hControl)
+        return false;
+    const HDC hMem = mem.GetSafeHdc();
+    ::BitBlt(hControl, 0, 0, rc.Width(), rc.Height(), hMem, rc.left, rc.top, SRCCOPY);
+    const int nSaved = ::SaveDC(hControl);
+    control.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hControl), PRF_CLIENT);
+    ::RestoreDC(hControl, nSaved);
+    ::BitBlt(hMem, rc.left, rc.top, rc.Width(), rc.Height(), hControl, 0, 0, SRCCOPY);
+    return true;
+}
+
+CRect CSwitcherDlg::ChildRect(CWnd& control, bool bClient) const
+{
+    CRect rc;
+    if (bClient) {
+        ::GetClientRect(control.m_hWnd, &rc);
+        ::MapWindowPoints(control.m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    } else {
+        ::GetWindowRect(control.m_hWnd, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    return rc;
+}
+
+void CSwitcherDlg::MarkForPaint(const std::vector<CWnd*>& controls, bool bBarFace)
 {
     // Without the resources to draw them at once, they are left to their
     // own paints with the next pass.
-    if (bLine) {
-        RECT rc;
-        ::GetWindowRect(m_status.m_hWnd, &rc);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    for (CWnd* pControl : controls) {
+        const CRect rc = ChildRect(*pControl, false);
         RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
-    if (bBar)
+    if (bBarFace)
         m_progress.Invalidate(TRUE);
 }
 
@@ -480,7 +513,7 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
     // shown it; the line's last text is not drawn, as the line goes.
     m_bLineToDraw = false;
     if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
-        DrawLineAndBar(false, true);
+        DrawAtOnce({}, true);
     m_progress.SetPaintAtOnce(TRUE);
     HideUntilNextPaint(m_progress);
     HideUntilNextPaint(m_status);

@@ -13,6 +13,7 @@
 #include "ui/StatusLine.h"
 #include "ui/XPButton.h"
 #include <functional>
+#include <vector>
 
 // The program's one window. It owns what the rest of the program shares:
 // the simulator folder, the archive, the display stage and the controls.
@@ -131,11 +132,18 @@ private:
     // A paint pass while a switch runs: the status line's newest text and
     // the bar's step, then whatever else is marked.
     void PaintSwitchPass();
-    // Draws the status line (picture and text) and the bar's face, as their
-    // own paints would, off screen in one go and onto the window at once.
-    void DrawLineAndBar(bool bLine, bool bBar);
-    // Marks them for their own paints instead.
-    void MarkLineAndBar(bool bLine, bool bBar);
+    // Draws what the dialog's erase and the controls' own paints would draw
+    // over the controls' rectangles (a hidden control's: the picture alone),
+    // and the bar's face, off screen and onto the window in one copy. The
+    // controls are statics or hidden, and overlap no other visible control.
+    void DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace);
+    // Draws a visible static's text over what mem holds at its place, as its
+    // own paint would; false when there is no memory for it.
+    bool PrintOver(CDC& mem, CWnd& control);
+    // Marks the same for the next paint pass instead.
+    void MarkForPaint(const std::vector<CWnd*>& controls, bool bBarFace);
+    // A control's window or client rectangle in the dialog's client coordinates.
+    CRect ChildRect(CWnd& control, bool bClient) const;
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);
@@ -159,8 +167,10 @@ private:
 
     // While a switch runs: the status line has a text its strip does not show yet.
     bool m_bLineToDraw = false;
-    // The status line and the bar are drawn off screen in here together.
+    // What DrawAtOnce draws is drawn off screen in here.
     COffscreenBuffer m_passBuffer;
+    // Each static draws its text in here, at its own size.
+    COffscreenBuffer m_controlBuffer;
 
     CString m_strIntroText;
     CString m_strInstallIntroTxt;

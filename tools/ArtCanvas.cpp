@@ -2,62 +2,44 @@
 
 namespace art {
 
-void Blur(CCanvas& c, int radius, int passes) {
-    std::vector<CColour> tmp(c.px.size());
+namespace {
+
+void Add(CColour& s, const CColour& q) {
+    s.r += q.r;
+    s.g += q.g;
+    s.b += q.b;
+}
+void Add(float& s, float q) { s += q; }
+CColour Divide(const CColour& s, float n) { return {s.r / n, s.g / n, s.b / n}; }
+float Divide(float s, float n) { return s / n; }
+
+// A canvas and a mask blur alike; they differ in their pixel and in what
+// lies beyond the edge (a canvas repeats its border, a mask is empty), which
+// their own Get says.
+template <typename TPicture, typename TPixel>
+void BoxBlur(const TPicture& pic, std::vector<TPixel>& pixels, int radius, int passes) {
+    std::vector<TPixel> tmp(pixels.size());
+    const float n = float(2 * radius + 1);
+    const int steps[2][2] = {{1, 0}, {0, 1}}; // across, then down
     for (int p = 0; p < passes; ++p) {
-        for (int y = 0; y < c.h; ++y) {
-            for (int x = 0; x < c.w; ++x) {
-                CColour s{0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
-                    const CColour q = c.Get(x + k, y);
-                    s.r += q.r;
-                    s.g += q.g;
-                    s.b += q.b;
+        for (const auto& step : steps) {
+            for (int y = 0; y < pic.h; ++y) {
+                for (int x = 0; x < pic.w; ++x) {
+                    TPixel s{};
+                    for (int k = -radius; k <= radius; ++k) Add(s, pic.Get(x + k * step[0], y + k * step[1]));
+                    tmp[size_t(y) * size_t(pic.w) + size_t(x)] = Divide(s, n);
                 }
-                const float n = float(2 * radius + 1);
-                tmp[size_t(y) * size_t(c.w) + size_t(x)] = {s.r / n, s.g / n, s.b / n};
             }
+            pixels.swap(tmp);
         }
-        c.px.swap(tmp);
-        for (int y = 0; y < c.h; ++y) {
-            for (int x = 0; x < c.w; ++x) {
-                CColour s{0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
-                    const CColour q = c.Get(x, y + k);
-                    s.r += q.r;
-                    s.g += q.g;
-                    s.b += q.b;
-                }
-                const float n = float(2 * radius + 1);
-                tmp[size_t(y) * size_t(c.w) + size_t(x)] = {s.r / n, s.g / n, s.b / n};
-            }
-        }
-        c.px.swap(tmp);
     }
 }
 
-void BlurMask(CMask& m, int radius, int passes) {
-    std::vector<float> tmp(m.v.size());
-    const float n = float(2 * radius + 1);
-    for (int p = 0; p < passes; ++p) {
-        for (int y = 0; y < m.h; ++y) {
-            for (int x = 0; x < m.w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) s += m.Get(x + k, y);
-                tmp[size_t(y) * size_t(m.w) + size_t(x)] = s / n;
-            }
-        }
-        m.v.swap(tmp);
-        for (int y = 0; y < m.h; ++y) {
-            for (int x = 0; x < m.w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) s += m.Get(x, y + k);
-                tmp[size_t(y) * size_t(m.w) + size_t(x)] = s / n;
-            }
-        }
-        m.v.swap(tmp);
-    }
-}
+} // namespace
+
+void Blur(CCanvas& c, int radius, int passes) { BoxBlur(c, c.px, radius, passes); }
+
+void BlurMask(CMask& m, int radius, int passes) { BoxBlur(m, m.v, radius, passes); }
 
 std::vector<uint8_t> ToRgb8(const CCanvas& c) {
     std::vector<uint8_t> out(c.px.size() * 3);

@@ -14,63 +14,91 @@ namespace {
 const char kMainCaption[] = "Drizzlex for Flight Simulator X ";
 const char kMinimalCaption[] = "Minimal Dialog";
 
+// One item of a round: it runs once and enters its time or times.
 struct CItem
 {
     std::string name;
+    std::function<void(int nRound, CRoundTimes& times)> run;
+};
+
+// The three ways to one switch's result, in one folder: the floor probe, the
+// engine alone and the whole switch through the dialog. Each starts from the
+// other set and leaves its folder's state for the check.
+struct CWay
+{
+    const char* pszName;
     std::function<double()> run;
 };
+
+void RunSideBySide(const std::vector<CWay>& ways, int nRound, CRoundTimes& times, const std::string& suffix,
+                   const CString& strTextures, const CBench& bench, std::map<std::string, CFolderState>& states)
+{
+    // Each round starts with another of them, forwards in one cycle and
+    // backwards in the next: none always runs first or after the same one.
+    const size_t n = ways.size();
+    const size_t nFirst = static_cast<size_t>(nRound) % n;
+    const bool bBackwards = (static_cast<size_t>(nRound) / n) % 2 != 0;
+    for (size_t j = 0; j < n; ++j) {
+        const size_t i = bBackwards ? (nFirst + n - j) % n : (nFirst + j) % n;
+        const std::string name = ways[i].pszName + suffix;
+        std::fprintf(stderr, "%s\n", name.c_str());
+        times[name] = ways[i].run();
+        states[name] = Snapshot(strTextures, bench.otherNames);
+    }
+}
 
 std::vector<CItem> MakeItems(CBench& bench, std::map<std::string, CFolderState>& states,
                              std::vector<double>& setGrowth)
 {
     std::vector<CItem> items;
-    items.push_back({"baseline9", [&bench]() {
+    items.push_back({"baseline9", [&bench](int, CRoundTimes& times) {
                          EmptyFolder(bench.strBase9);
-                         return TimeBaseline(bench.strExe, bench.sets.dx9Entries, bench.strBase9);
+                         times["baseline9"] = TimeBaseline(bench.strExe, bench.sets.dx9Entries, bench.strBase9);
                      }});
-    items.push_back({"baseline10", [&bench]() {
+    items.push_back({"baseline10", [&bench](int, CRoundTimes& times) {
                          EmptyFolder(bench.strBase10);
-                         return TimeBaseline(bench.strExe, bench.sets.dx10Entries, bench.strBase10);
+                         times["baseline10"] = TimeBaseline(bench.strExe, bench.sets.dx10Entries, bench.strBase10);
                      }});
     for (int k = 0; k < 2; ++k) {
         const std::string kind = k == 0 ? "bare" : "crowded";
-        const CString strSwitchTex = bench.strSwitchSim[k] + "Texture\\";
-        const CString strProbeTex = bench.strProbeSim[k] + "Texture\\";
+        const CString strSim = bench.strSim[k];
+        const CString strTex = strSim + "Texture\\";
         for (int nDx9 = 1; nDx9 >= 0; --nDx9) {
-            const std::string dir = nDx9 ? "9_" : "10_";
-            // Each item starts from the other set and leaves its folder's state for the check.
-            auto finish = [&bench, &states](const std::string& name, const CString& strTex) {
-                states[name] = Snapshot(strTex, bench.otherNames);
+            const bool bDx9 = nDx9 != 0;
+            const std::string suffix = (bDx9 ? "9_" : "10_") + kind;
+            const std::vector<CWay> ways = {
+                {"probe", [&bench, strTex, bDx9]() {
+                     ResetTextures(strTex, bench.sets, bDx9);
+                     return bDx9 ? TimeDx9Probe(bench.strExe, bench.sets, strTex)
+                                 : TimeDx10Probe(bench.strExe, bench.sets, strTex);
+                 }},
+                {"engine", [&bench, strTex, bDx9]() {
+                     ResetTextures(strTex, bench.sets, bDx9);
+                     return TimeEngine(bench.strExe, strTex, bDx9);
+                 }},
+                {"window", [&bench, &setGrowth, strSim, strTex, bDx9, k]() {
+                     ResetTextures(strTex, bench.sets, bDx9);
+                     const CSwitchTime t =
+                         bDx9 ? TimeSwitch(bench.strExe, strSim, IDC_DX9,
+                                           "All VC rain textures successfully formatted to DX 9")
+                              : TimeSwitch(bench.strExe, strSim, IDC_DX10,
+                                           "All VC rain textures successfully formatted to DX 10");
+                     if (bDx9 && k == 0)
+                         setGrowth.push_back(t.dSetGrowth);
+                     return t.dWork;
+                 }},
             };
-            items.push_back({"window" + dir + kind, [&, k, nDx9, strSwitchTex, dir, kind, finish]() {
-                                 ResetTextures(strSwitchTex, bench.sets, nDx9 != 0);
-                                 const CSwitchTime t =
-                                     nDx9 ? TimeSwitch(bench.strExe, bench.strSwitchSim[k], IDC_DX9,
-                                                       "All VC rain textures successfully formatted to DX 9")
-                                          : TimeSwitch(bench.strExe, bench.strSwitchSim[k], IDC_DX10,
-                                                       "All VC rain textures successfully formatted to DX 10");
-                                 if (nDx9 && k == 0)
-                                     setGrowth.push_back(t.dSetGrowth);
-                                 finish("window" + dir + kind, strSwitchTex);
-                                 return t.dWork;
-                             }});
-            items.push_back({"engine" + dir + kind, [&, nDx9, strSwitchTex, dir, kind, finish]() {
-                                 ResetTextures(strSwitchTex, bench.sets, nDx9 != 0);
-                                 const double d = TimeEngine(bench.strExe, strSwitchTex, nDx9 != 0);
-                                 finish("engine" + dir + kind, strSwitchTex);
-                                 return d;
-                             }});
-            items.push_back({"probe" + dir + kind, [&, nDx9, strProbeTex, dir, kind, finish]() {
-                                 ResetTextures(strProbeTex, bench.sets, nDx9 != 0);
-                                 const double d = nDx9 ? TimeDx9Probe(bench.strExe, bench.sets, strProbeTex)
-                                                       : TimeDx10Probe(bench.strExe, bench.sets, strProbeTex);
-                                 finish("probe" + dir + kind, strProbeTex);
-                                 return d;
+            items.push_back({suffix, [&bench, &states, ways, suffix, strTex](int nRound, CRoundTimes& times) {
+                                 RunSideBySide(ways, nRound, times, suffix, strTex, bench, states);
                              }});
         }
     }
-    items.push_back({"startup", [&bench]() { return TimeStartup(bench.strExe, kMainCaption); }});
-    items.push_back({"startup_minimal", [&bench]() { return TimeStartup(bench.strMinimalExe, kMinimalCaption); }});
+    items.push_back({"startup", [&bench](int, CRoundTimes& times) {
+                         times["startup"] = TimeStartup(bench.strExe, kMainCaption);
+                     }});
+    items.push_back({"startup_minimal", [&bench](int, CRoundTimes& times) {
+                         times["startup_minimal"] = TimeStartup(bench.strMinimalExe, kMinimalCaption);
+                     }});
     return items;
 }
 
@@ -113,13 +141,8 @@ CBench SetUpBench(const CString& strExe, const CString& strMinimalExe)
             Fail("cannot create folder", bench.strRoot);
     }
     const std::vector<COtherFile> none;
-    for (int k = 0; k < 2; ++k) {
-        const std::vector<COtherFile>& others = k == 0 ? none : bench.others;
-        bench.strSwitchSim[k] = MakeSimFolder(bench.strRoot + (k ? "\\switch_crowded" : "\\switch_bare"), bench.sets,
-                                              others);
-        bench.strProbeSim[k] =
-            MakeSimFolder(bench.strRoot + (k ? "\\probe_crowded" : "\\probe_bare"), bench.sets, others);
-    }
+    for (int k = 0; k < 2; ++k)
+        bench.strSim[k] = MakeSimFolder(bench.strRoot + (k ? "\\crowded" : "\\bare"), bench.sets, k ? bench.others : none);
     bench.strStartupSim = MakeSimFolder(bench.strRoot + "\\startup", bench.sets, none);
     bench.strBase9 = bench.strRoot + "\\base9\\";
     bench.strBase10 = bench.strRoot + "\\base10\\";
@@ -141,7 +164,7 @@ std::vector<CRoundTimes> RunRounds(CBench& bench, std::vector<double>& setGrowth
         for (size_t j = 0; j < items.size(); ++j) {
             const CItem& item = items[(j + static_cast<size_t>(nRound)) % items.size()];
             std::fprintf(stderr, "%s\n", item.name.c_str());
-            times[item.name] = item.run();
+            item.run(nRound, times);
         }
         CheckRoundStates(states);
         std::printf("round %2d:", nRound + 1);

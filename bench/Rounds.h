@@ -4,7 +4,9 @@
 #include "bench/TextureSets.h"
 
 // The benchmark's folders and the rounds run in them: every item once per
-// round, in an order that rotates from round to round.
+// round, in an order that rotates from round to round. The three ways to a
+// switch's result (floor probe, engine alone, dialog) run side by side in
+// the same folder, so each ratio between them compares like with like.
 
 const int kRounds = 15;
 
@@ -17,9 +19,8 @@ struct CBench
     CSets sets;
     std::vector<COtherFile> others;
     std::set<std::string> otherNames;
-    // Switch side and probe side of each kind of folder: [0] bare, [1] crowded.
-    CString strSwitchSim[2];
-    CString strProbeSim[2];
+    // The simulator folder of each kind: [0] bare, [1] crowded.
+    CString strSim[2];
     CString strStartupSim;
     CString strBase9, strBase10;
 };

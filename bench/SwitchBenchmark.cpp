@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     const std::vector<CRoundTimes> rounds = RunRounds(bench, setGrowth);
 
     UnhookWindowCreation();
-    CheckOtherFiles(bench.strSwitchSim[1] + "Texture\\", bench.others);
-    CheckOtherFiles(bench.strProbeSim[1] + "Texture\\", bench.others);
+    CheckOtherFiles(bench.strSim[1] + "Texture\\", bench.others);
     RemoveTree(bench.strRoot);
 
     PrintResults(rounds, setGrowth);

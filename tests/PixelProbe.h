@@ -130,10 +130,10 @@ public:
     {
         if (other.m_nWidth != m_nWidth || other.m_nHeight != m_nHeight)
             return std::max(m_nWidth * m_nHeight, other.m_nWidth * other.m_nHeight);
+        ::GdiFlush();
         int n = 0;
-        for (int y = 0; y < m_nHeight; ++y)
-            for (int x = 0; x < m_nWidth; ++x)
-                n += Pixel(x, y) != other.Pixel(x, y);
+        for (int i = 0; i < m_nWidth * m_nHeight; ++i)
+            n += (m_pBits[i] & 0xFFFFFF) != (other.m_pBits[i] & 0xFFFFFF);
         return n;
     }
     bool SameAs(const CPixelCanvas& other) const { return CountDifferent(other) == 0; }

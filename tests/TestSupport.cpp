@@ -425,7 +425,10 @@ bool PumpUntil(const std::function<bool()>& condition, HWND hOnlyFor, DWORD time
     while (!condition()) {
         if (static_cast<LONG>(::GetTickCount() - dwDeadline) > 0)
             return false;
-        while (!condition() && ::PeekMessageA(&msg, hOnlyFor, 0, 0, PM_REMOVE)) {
+        // A condition that itself makes messages must not keep this loop
+        // from its deadline.
+        while (!condition() && static_cast<LONG>(::GetTickCount() - dwDeadline) <= 0 &&
+               ::PeekMessageA(&msg, hOnlyFor, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }

@@ -1,7 +1,10 @@
 #include "res/resource.h"
 #include "tests/PixelProbe.h"
 #include "tests/PostedTicksDlg.h"
+#include "tests/SimFolder.h"
+#include "tests/SwitcherDlgRunner.h"
 #include "tests/TestSupport.h"
+#include "tests/TextureFixture.h"
 #include "ui/BackgroundDialog.h"
 #include "ui/OffscreenDC.h"
 #include "ui/PercentProgressCtrl.h"
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,6 +112,54 @@ TEST(OffscreenDCTest, PrintingTargetIsDrawnIntoDirectlyAndKeepsItsHandle)
     EXPECT_EQ(::GetObjectType(hdc), static_cast<DWORD>(OBJ_MEMDC));
     dc.FillSolidRect(CRect(10, 10, 11, 11), RGB(1, 2, 3));
     EXPECT_EQ(target.Pixel(10, 10), RGB(1, 2, 3));
+}
+
+// A control that paints often draws through a buffer it keeps: the same
+// pixels as through a memory DC of its own, whatever the drawing before
+// left selected or set in the buffer's DC, and at any size.
+TEST(OffscreenDCTest, ABufferDrawsWhatAFreshMemoryDCDraws)
+{
+    // The drawings after the first use the DC's defaults it changed.
+    const std::function<void(CDC&, const CRect&)> drawings[] = {
+        [](CDC& dc, const CRect& rc) {
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(200, 0, 0));
+            dc.SelectObject(::GetStockObject(BLACK_BRUSH));
+            dc.RoundRect(CRect(rc.left + 2, rc.top + 2, rc.left + 12, rc.top + 12), CPoint(4, 4));
+            CRect text = rc;
+            dc.DrawText("Ab 12", text, DT_SINGLELINE | DT_LEFT | DT_TOP);
+        },
+        [](CDC& dc, const CRect& rc) {
+            // The fresh DC's white brush fills the inside.
+            dc.RoundRect(CRect(rc.left + 2, rc.top + 2, rc.left + 12, rc.top + 12), CPoint(4, 4));
+        },
+        [](CDC& dc, const CRect& rc) {
+            CRect text = rc;
+            dc.DrawText("Ab 12", text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            dc.FillSolidRect(CRect(rc.left, rc.top, rc.left + 4, rc.top + 4), RGB(0, 0, 200));
+        },
+    };
+    const SIZE sizes[] = {{40, 20}, {90, 30}, {30, 60}};
+    COffscreenBuffer buffer;
+    for (const SIZE& size : sizes) {
+        for (const auto& draw : drawings) {
+            SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+            CPixelCanvas fresh(size.cx, size.cy, RGB(0, 255, 0));
+            CPixelCanvas buffered(size.cx, size.cy, RGB(0, 255, 0));
+            const CRect rc(0, 0, size.cx, size.cy);
+            {
+                COffscreenDC mem(&fresh.DC());
+                draw(mem, rc);
+            }
+            {
+                COffscreenDC mem(&buffered.DC(), &buffer);
+                EXPECT_TRUE(mem.IsOffscreen());
+                draw(mem, rc);
+            }
+            EXPECT_EQ(buffered.CountDifferent(fresh), 0);
+            EXPECT_LT(fresh.Count(fresh.Bounds(), RGB(255, 255, 255)), size.cx * size.cy) << "something was drawn";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- CPercentProgressCtrl
@@ -442,15 +495,32 @@ TEST(StatusLineTest, TextForTheNextPaintIsStoredAndDrawnOnlyWhenPainted)
     EXPECT_GE(s_traffic.nPaints, 1);
 
     s_traffic.nSetTexts = s_traffic.nPaints = 0;
-    line.SetTextForNextPaint("Installing DX9VCRainMoving0000.bmp");
+    EXPECT_TRUE(line.SetTextForNextPaint("Installing DX9VCRainMoving0000.bmp")) << "the strip is to be marked";
     EXPECT_EQ(s_traffic.nSetTexts, 1) << "the control is still told of the text";
     EXPECT_EQ(s_traffic.nPaints, 0) << "nothing is drawn yet";
     EXPECT_EQ(WindowText(line.m_hWnd), "Installing DX9VCRainMoving0000.bmp");
+    // Until the line paints, later texts need no mark of their own.
+    EXPECT_FALSE(line.SetTextForNextPaint("Installing VCRainStopped0000.bmp"));
+    EXPECT_EQ(s_traffic.nSetTexts, 2);
+    EXPECT_EQ(WindowText(line.m_hWnd), "Installing VCRainStopped0000.bmp");
 
     // The caller marks the line; the next paint draws it.
     line.Invalidate();
     line.UpdateWindow();
     EXPECT_GE(s_traffic.nPaints, 1);
+    // Drawn: the next text needs its strip marked again.
+    EXPECT_TRUE(line.SetTextForNextPaint("Installing DX9VCRainStopped0000.bmp"));
+    line.Invalidate();
+    line.UpdateWindow();
+
+    // A text only stored is told to the control and drawn by nothing.
+    s_traffic.nSetTexts = s_traffic.nPaints = 0;
+    line.StoreText("Installing DX9VCRainMoving0001.bmp");
+    EXPECT_EQ(s_traffic.nSetTexts, 1);
+    EXPECT_EQ(s_traffic.nPaints, 0);
+    EXPECT_EQ(WindowText(line.m_hWnd), "Installing DX9VCRainMoving0001.bmp");
+    RECT rcUpdate;
+    EXPECT_FALSE(::GetUpdateRect(line.m_hWnd, &rcUpdate, FALSE)) << "nothing is marked for painting";
 
     // The next plain change paints at once again.
     s_traffic.nPaints = 0;
@@ -758,7 +828,10 @@ TEST_F(ButtonTest, RealPointerEntersAndLeaves)
     EXPECT_TRUE(PumpUntil([&]() {
         if (m_button.IsHovering())
             return true;
-        moveTo(inside);
+        // Once the button tracks the pointer, the pointer rests: the hover
+        // comes only after it has stood still for the hover time.
+        if (!m_button.IsTracking())
+            moveTo(inside);
         return false;
     }));
     EXPECT_TRUE(PumpUntil([&]() {
@@ -871,6 +944,29 @@ TEST(BackgroundDialogTest, StretchScalesToLargerAndSmallerClients)
             for (int x = 0; x < s.cx; ++x)
                 EXPECT_EQ(client.Pixel(x, y), QuadrantColour(x, y, s.cx, s.cy)) << x << "," << y;
     }
+}
+
+// The stretched picture is kept between paints: a new picture replaces
+// it, and each paint copies only the area it may draw in.
+TEST(BackgroundDialogTest, StretchedCopyFollowsANewPictureAndTheClipBox)
+{
+    CBackgroundDialog dlg(IDD_SIMPATH_DIALOG);
+    dlg.SetBackgroundMode(2);
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(8, 8, [](int x, int y) { return QuadrantColour(x, y, 8, 8); }));
+    CPixelCanvas first(16, 16);
+    dlg.PaintBackground(first.DC(), first.Bounds());
+    EXPECT_EQ(first.Pixel(15, 15), QuadrantColour(15, 15, 16, 16));
+
+    const COLORREF plain = RGB(1, 2, 3);
+    dlg.AttachBackgroundBitmap(MakeTestBitmap(8, 8, [plain](int, int) { return plain; }));
+    CPixelCanvas second(16, 16);
+    CRgn clip;
+    clip.CreateRectRgnIndirect(CRect(4, 4, 10, 12));
+    second.DC().SelectClipRgn(&clip);
+    dlg.PaintBackground(second.DC(), second.Bounds());
+    second.DC().SelectClipRgn(nullptr);
+    EXPECT_EQ(second.Count(CRect(4, 4, 10, 12), plain), 6 * 8) << "the new picture inside the clip box";
+    EXPECT_EQ(second.Count(second.Bounds(), kMagenta), 16 * 16 - 6 * 8) << "nothing outside it";
 }
 
 TEST(BackgroundDialogTest, EraseOfARealDialogWithAndWithoutPicture)
@@ -1227,4 +1323,127 @@ TEST(MainDialogPaintTest, TheSwitchingDialogShowsWhatAFullRepaintDraws)
     ASSERT_TRUE(shown && repainted);
     EXPECT_EQ(installIntro, "Installation of the RE Dovu Vovuzuri is in process.");
     EXPECT_EQ(shown->CountDifferent(*repainted), 0);
+}
+
+namespace {
+
+// What the dialog shows against what a full repaint of it draws, compared
+// pixel by pixel; afterwards the dialog shows the full repaint.
+struct SPaintCheck
+{
+    int nDifferent = 0;
+    CString strStatus;
+    CString strBar;
+};
+
+SPaintCheck CompareWithFullRepaint(CSwitcherDlg& dlg)
+{
+    SPaintCheck check;
+    const HWND h = dlg.m_hWnd;
+    CRect client;
+    ::GetClientRect(h, client);
+    CPixelCanvas shown(client.Width(), client.Height());
+    shown.CaptureClient(h);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CPixelCanvas repainted(client.Width(), client.Height());
+    repainted.CaptureClient(h);
+    check.nDifferent = shown.CountDifferent(repainted);
+    check.strStatus = ::IsWindowVisible(::GetDlgItem(h, IDC_STATUS)) ? WindowText(::GetDlgItem(h, IDC_STATUS)) : "";
+    check.strBar = ::IsWindowVisible(::GetDlgItem(h, IDC_PROGRESS)) ? dlg.GetProgress().GetLabel() : "";
+    return check;
+}
+
+} // namespace
+
+// While a switch runs, its pump paints only what changed: the status
+// line's strip with its new text and the bar's new step. At every pass of
+// the pump, after its paint, and once the result box is up, the dialog
+// shows exactly what a full repaint draws. A new text drawn over the old
+// one, a step left unpainted, a control left standing or the space around
+// them painted over would differ. The pump's clock makes every call a pass,
+// or one call in three, so that a pass has both a new text and a new step
+// to paint.
+TEST(MainDialogPaintTest, EveryPumpOfASwitchShowsWhatAFullRepaintDraws)
+{
+    CSplashPicture::EnableSplashPicture(FALSE);
+    const struct
+    {
+        const char* what;
+        int button;
+        bool fromDx10;
+        const char* result;
+    } cases[] = {
+        // The status line is hidden at the start and shown with the first name.
+        {"DX 9", IDC_DX9, true, "All VC rain textures successfully formatted to DX 9"},
+        // The scan's verdict stays on the status line until the first name replaces it.
+        {"DX 10", IDC_DX10, false, "All VC rain textures successfully formatted to DX 10"},
+    };
+    const DWORD clockSteps[] = {1000, CPumpThrottle::kIntervalMs / 3 + 1};
+    for (const auto& c : cases) {
+      for (const DWORD dwStep : clockSteps) {
+        SCOPED_TRACE(testing::Message() << c.what << ", clock step " << dwStep << " ms");
+        CSimFolder sim;
+        if (c.fromDx10)
+            sim.FillDx10();
+        else
+            sim.FillDx9();
+        CPostedTicksDlg dlg(PayloadArchive());
+        PrepareDialog(dlg, sim.Root());
+
+        // Every call of the pump is a pass; each pass is followed by a check
+        // made from the queue it empties, after its paint.
+        DWORD dwNow = 0;
+        bool bCheckPosted = false;
+        std::vector<SPaintCheck> checks;
+        dlg.SetClock([&]() {
+            if (dlg.IsSwitchRunning() && !bCheckPosted) {
+                bCheckPosted = true;
+                dlg.PostCall([&]() {
+                    bCheckPosted = false;
+                    checks.push_back(CompareWithFullRepaint(dlg));
+                });
+            }
+            return dwNow += dwStep;
+        });
+
+        int phase = 0;
+        SPaintCheck atBox;
+        CString boxText;
+        CModalDriver driver([&]() {
+            HWND box = StepToResultBox(dlg, phase, c.button);
+            if (!box)
+                return false;
+            boxText = WindowText(::GetDlgItem(box, 0xFFFF));
+            atBox = CompareWithFullRepaint(dlg);
+            ::SendMessageA(box, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+        dlg.DoModal();
+        ASSERT_TRUE(driver.Finished());
+        EXPECT_EQ(boxText, c.result);
+        EXPECT_EQ(atBox.nDifferent, 0) << "with the result box up";
+
+        std::set<std::string> statuses, bars;
+        int nWrong = 0;
+        int nBothNew = 0;
+        for (size_t i = 0; i < checks.size(); ++i) {
+            const SPaintCheck& check = checks[i];
+            statuses.insert(check.strStatus.GetString());
+            bars.insert(check.strBar.GetString());
+            if (i > 0 && check.strStatus != checks[i - 1].strStatus && check.strBar != checks[i - 1].strBar)
+                ++nBothNew;
+            if (check.nDifferent != 0 && ++nWrong <= 3)
+                ADD_FAILURE() << check.nDifferent << " pixels differ from a full repaint, status \""
+                              << check.strStatus.GetString() << "\", bar " << check.strBar.GetString();
+        }
+        EXPECT_EQ(nWrong, 0) << "of " << checks.size() << " passes";
+        if (dwStep >= CPumpThrottle::kIntervalMs) {
+            // Every name was on the line and every step on the bar at some pass.
+            EXPECT_GE(statuses.size(), 32u);
+            EXPECT_GE(bars.size(), 16u);
+        } else {
+            EXPECT_GT(nBothNew, 0) << "no pass had a new text and a new step";
+        }
+      }
+    }
 }

@@ -26,12 +26,20 @@ public:
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
 
-    DECLARE_MESSAGE_MAP()
-
 private:
+    // Copies the clip box from the picture stretched to rcClient's size,
+    // stretching it first when the size changed; false when there is no
+    // picture or no memory for the stretched copy.
+    bool PaintStretched(CDC& dc, const CRect& rcClient);
+    void DropStretched();
+
     CBitmap m_bmpBackground;
     int m_nMode = BKMODE_TILE;
-    // The picture stretched to the client size it was last drawn at.
+    // The picture stretched to the client size it was last drawn at, and the
+    // memory DC it stays selected into (declared after it: the DC goes first).
     CBitmap m_bmpStretched;
+    CDC m_dcStretched;
     CSize m_sizeStretched;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,19 +1,53 @@
 #include "ui/OffscreenDC.h"
+#include <algorithm>
 
-COffscreenDC::COffscreenDC(CDC* pDC) : m_pDC(pDC)
+HDC COffscreenBuffer::Prepare(CDC& target, int cx, int cy)
+{
+    cx = std::max(cx, 1);
+    cy = std::max(cy, 1);
+    const int nBitsPixel = ::GetDeviceCaps(target.GetSafeHdc(), BITSPIXEL);
+    if (m_dc.GetSafeHdc() && nBitsPixel == m_nBitsPixel && cx <= m_size.cx && cy <= m_size.cy)
+        return m_dc.GetSafeHdc();
+    const CSize size = nBitsPixel == m_nBitsPixel ? CSize(std::max<LONG>(cx, m_size.cx), std::max<LONG>(cy, m_size.cy))
+                                                  : CSize(cx, cy);
+    m_dc.DeleteDC();
+    m_bitmap.DeleteObject();
+    m_size = CSize();
+    if (!m_dc.CreateCompatibleDC(&target) || !m_bitmap.CreateCompatibleBitmap(&target, size.cx, size.cy)) {
+        m_dc.DeleteDC();
+        m_bitmap.DeleteObject();
+        return nullptr;
+    }
+    m_dc.SelectObject(&m_bitmap);
+    m_size = size;
+    m_nBitsPixel = nBitsPixel;
+    return m_dc.GetSafeHdc();
+}
+
+COffscreenDC::COffscreenDC(CDC* pDC, COffscreenBuffer* pBuffer) : m_pDC(pDC)
 {
     pDC->GetClipBox(&m_rect);
-    if (!pDC->IsPrinting() && CreateCompatibleDC(pDC)) {
+    if (!pDC->IsPrinting()) {
         CRect device = m_rect;
         pDC->LPtoDP(&device);
-        if (m_bitmap.CreateCompatibleBitmap(pDC, device.Width(), device.Height())) {
-            SelectObject(&m_bitmap);
+        if (pBuffer) {
+            if (HDC hBuffer = pBuffer->Prepare(*pDC, device.Width(), device.Height())) {
+                Attach(hBuffer);
+                m_nSavedBufferState = ::SaveDC(hBuffer);
+                m_bMemDC = TRUE;
+            }
+        } else if (CreateCompatibleDC(pDC)) {
+            if (m_bitmap.CreateCompatibleBitmap(pDC, device.Width(), device.Height())) {
+                SelectObject(&m_bitmap);
+                m_bMemDC = TRUE;
+            } else {
+                // No memory for the bitmap: better drawn with flicker than not at all.
+                DeleteDC();
+            }
+        }
+        if (m_bMemDC) {
             SetMapMode(pDC->GetMapMode());
             SetWindowOrg(m_rect.left, m_rect.top);
-            m_bMemDC = TRUE;
-        } else {
-            // No memory for the bitmap: better drawn with flicker than not at all.
-            DeleteDC();
         }
     }
     if (!m_bMemDC)
@@ -28,6 +62,11 @@ COffscreenDC::~COffscreenDC()
                       SRCCOPY);
         // The bitmap member goes before the base class lets go of the DC.
         RestoreSelections();
+        if (m_nSavedBufferState) {
+            // The buffer keeps its DC, as it was before this drawing.
+            ::RestoreDC(GetSafeHdc(), m_nSavedBufferState);
+            Detach();
+        }
     } else {
         // Borrowed handles: put back what was selected, never release them.
         Detach();

@@ -1,15 +1,34 @@
 #pragma once
 #include "framework/Framework.h"
 
+// A memory DC and the bitmap selected into it, kept by a control that
+// paints often so that each paint does not make and release its own. The
+// bitmap grows to the largest area asked for and is made again when a
+// target of another colour depth asks.
+class COffscreenBuffer
+{
+public:
+    // The DC with a bitmap of at least cx by cy pixels compatible with the
+    // target selected; null when there is no memory for it.
+    HDC Prepare(CDC& target, int cx, int cy);
+
+private:
+    CBitmap m_bitmap;
+    CDC m_dc; // declared after the bitmap: it lets go of it first
+    CSize m_size;
+    int m_nBitsPixel = 0;
+};
+
 // Draws into a memory bitmap over the target's clip box and copies it to
 // the target in one BitBlt when destroyed, so a face is never seen half
 // drawn. Drawing uses the target's logical coordinates. A printing target
 // is drawn into directly. Either way the covered area starts filled with
-// the target's background colour.
+// the target's background colour. With a buffer, its DC and bitmap are
+// drawn into (its DC's state put back afterwards) instead of new ones.
 class COffscreenDC : public CDC
 {
 public:
-    explicit COffscreenDC(CDC* pDC);
+    explicit COffscreenDC(CDC* pDC, COffscreenBuffer* pBuffer = nullptr);
     ~COffscreenDC() override;
 
     // The covered rectangle, in the target's logical coordinates.
@@ -22,4 +41,6 @@ private:
     CDC* m_pDC;
     CRect m_rect;
     BOOL m_bMemDC = FALSE;
+    // The buffer's DC is borrowed: its state as saved before drawing.
+    int m_nSavedBufferState = 0;
 };

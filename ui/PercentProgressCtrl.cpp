@@ -1,5 +1,4 @@
 #include "ui/PercentProgressCtrl.h"
-#include "ui/OffscreenDC.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,11 +89,25 @@ CString CPercentProgressCtrl::GetLabel() const
     return label;
 }
 
-void CPercentProgressCtrl::PaintFace(CDC& dc, const CRect& rcClient)
+void CPercentProgressCtrl::PaintFace(CDC& dc, const CRect& rcClient, COffscreenBuffer* pBuffer)
 {
     if (HasEmptyRange())
         return;
-    COffscreenDC mem(&dc);
+    COffscreenDC mem(&dc, pBuffer);
+    DrawFace(mem, rcClient);
+}
+
+void CPercentProgressCtrl::DrawFaceInto(CDC& dc)
+{
+    CRect rc;
+    GetClientRect(rc);
+    if (!HasEmptyRange())
+        DrawFace(dc, rc);
+    m_nPaintedPos = m_nPos;
+}
+
+void CPercentProgressCtrl::DrawFace(CDC& mem, const CRect& rcClient)
+{
     CRect rcBar = rcClient;
     rcBar.right = rcClient.left + TruncToInt(static_cast<double>(rcClient.right - rcClient.left) * Fraction());
     CRect rcRest = rcClient;
@@ -137,7 +150,8 @@ void CPercentProgressCtrl::OnPaint()
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(rc);
-    PaintFace(dc, rc);
+    PaintFace(dc, rc, &m_buffer);
+    m_nPaintedPos = m_nPos;
 }
 
 void CPercentProgressCtrl::OnSize(UINT, int, int)

@@ -1,5 +1,7 @@
 #pragma once
 #include "framework/Framework.h"
+#include "ui/OffscreenDC.h"
+#include <climits>
 
 // A progress control whose face the program draws: a solid bar over a
 // solid background and a centred label ("%d%%" or a text of its own), the
@@ -30,7 +32,14 @@ public:
     // What the label reads now: the stored text, else the percentage done.
     CString GetLabel() const;
     // Draws the face over rcClient; nothing at all for an empty range.
-    void PaintFace(CDC& dc, const CRect& rcClient);
+    // With a buffer, it is drawn in there instead of in a memory DC of its own.
+    void PaintFace(CDC& dc, const CRect& rcClient, COffscreenBuffer* pBuffer = nullptr);
+    // Draws the face straight into dc, in the bar's client coordinates, for
+    // a caller that draws several things off screen in one go; the bar then
+    // counts as painted at its position.
+    void DrawFaceInto(CDC& dc);
+    // Whether the face was last painted at the position the bar has now.
+    bool IsFaceCurrent() const { return m_nPaintedPos == m_nPos; }
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -44,6 +53,8 @@ protected:
 private:
     bool HasEmptyRange() const { return m_nMin >= m_nMax; }
     double Fraction() const;
+    // The face over rcClient into dc as it is, with no memory DC of its own.
+    void DrawFace(CDC& dc, const CRect& rcClient);
 
     int m_nPos = 0;
     int m_nStepSize = 1;
@@ -57,4 +68,8 @@ private:
     COLORREF m_crBgClr;
     COLORREF m_crTextClr;
     COLORREF m_crTextBarClr;
+    // The bar is painted at every step of a switch: its paints share one memory DC.
+    COffscreenBuffer m_buffer;
+    // The position the face was last painted at.
+    int m_nPaintedPos = INT_MIN;
 };

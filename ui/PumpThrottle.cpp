@@ -1,14 +1,12 @@
 #include "ui/PumpThrottle.h"
 
-void CPumpThrottle::Pass(CWnd& wnd)
+void CPumpThrottle::Pass(const std::function<void()>& paint)
 {
     const DWORD dwNow = m_clock();
     if (dwNow - m_dwLastPass < kIntervalMs)
         return;
     m_dwLastPass = dwNow;
-    // The bar and the status strip together, before the queue is emptied.
-    if (::IsWindow(wnd.m_hWnd))
-        wnd.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    paint();
     PumpWaitingMessages();
 }
 

@@ -18,9 +18,9 @@ public:
     void SetClock(std::function<DWORD()> clock) { m_clock = clock ? std::move(clock) : &CPumpThrottle::SystemTicks; }
 
     // Makes a pass when the last one is at least an interval ago (measured
-    // across the tick count's wrap to zero): everything of the window marked
-    // for painting is painted in one pass, then the queue is emptied.
-    void Pass(CWnd& wnd);
+    // across the tick count's wrap to zero): the window's paint (paint()),
+    // then the queue emptied.
+    void Pass(const std::function<void()>& paint);
     // Removes, translates and dispatches every message waiting for any window
     // of the thread. No message is filtered, WM_QUIT included.
     static void PumpWaitingMessages();

@@ -2,9 +2,25 @@
 
 BEGIN_MESSAGE_MAP(CStatusLine, CStatic)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-void CStatusLine::SetTextForNextPaint(const CString& strText)
+bool CStatusLine::SetTextForNextPaint(const CString& strText)
+{
+    StoreText(strText);
+    const bool bMark = !m_bStripMarked;
+    m_bStripMarked = true;
+    return bMark;
+}
+
+void CStatusLine::OnPaint()
+{
+    // Whatever text is stored now is drawn: the next one needs its strip marked again.
+    m_bStripMarked = false;
+    Default();
+}
+
+void CStatusLine::StoreText(const CString& strText)
 {
     m_bPaintLater = true;
     SetWindowText(strText);

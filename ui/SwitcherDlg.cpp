@@ -153,6 +153,8 @@ void CSwitcherDlg::TellFailure(const SSwitchOutcome& outcome)
 {
     if (outcome.bSucceeded)
         return;
+    // The box stands over the line's newest text and the bar as they are.
+    PaintSwitchPass();
     Tell(outcome.failure);
     // The bar steps for the pair the switch failed in too, after its box.
     m_progress.StepIt();
@@ -338,8 +340,16 @@ void CSwitcherDlg::ShowTexts()
 void CSwitcherDlg::ShowStatusText(const CString& strText)
 {
     if (!m_status.IsWindowVisible()) {
+        m_bLineToDraw = false;
         m_status.SetWindowText(strText);
         m_status.ShowWindow(SW_SHOW);
+        return;
+    }
+    if (m_stages.IsSwitchRunning()) {
+        // Stored at once, drawn by the switch's next paint pass: once for
+        // any number of texts.
+        m_status.StoreText(strText);
+        m_bLineToDraw = true;
         return;
     }
     // The line is transparent: the picture behind it must be drawn again
@@ -347,11 +357,136 @@ void CSwitcherDlg::ShowStatusText(const CString& strText)
     // does what hiding and showing the line would; picture and text are
     // painted with the next pass over the message queue, once for any
     // number of texts.
-    m_status.SetTextForNextPaint(strText);
+    if (!m_status.SetTextForNextPaint(strText))
+        return;
     RECT rc;
     ::GetWindowRect(m_status.m_hWnd, &rc);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CSwitcherDlg::LetMessagesThrough()
+{
+    m_pump.Pass([this]() { PaintSwitchPass(); });
+}
+
+void CSwitcherDlg::PaintSwitchPass()
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    const bool bLine = m_bLineToDraw && m_status.IsWindowVisible();
+    m_bLineToDraw = false;
+    const bool bBar = !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
+    if (bLine || bBar)
+        DrawAtOnce(bLine ? std::vector<CWnd*>{&m_status} : std::vector<CWnd*>{}, bBar);
+    // Whatever else is marked (a line shown, a part uncovered): the dialog before its controls.
+    PaintUncovered();
+}
+
+void CSwitcherDlg::DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace)
+{
+    // Each control's own paint would come after the dialog's erase behind
+    // it: a paint each, each a round trip and a copy to the screen. Drawn
+    // here, they are one copy.
+    CRgn area;
+    if (!area.CreateRectRgnIndirect(CRect(0, 0, 0, 0))) {
+        MarkForPaint(controls, bBarFace);
+        return;
+    }
+    const auto addToArea = [&area](const CRect& rc) {
+        CRgn part;
+        return part.CreateRectRgnIndirect(&rc) && ::CombineRgn(area, area, part, RGN_OR) != ERROR;
+    };
+    std::vector<CRect> rects;
+    bool bAreaMade = true;
+    for (CWnd* pControl : controls) {
+        rects.push_back(ChildRect(*pControl, false));
+        bAreaMade = addToArea(rects.back()) && bAreaMade;
+    }
+    const CRect rcBar = ChildRect(m_progress, true);
+    if (bBarFace)
+        bAreaMade = addToArea(rcBar) && bAreaMade;
+    // Not clipped to the children: the controls are drawn over.
+    const HDC hdc = bAreaMade ? ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS) : nullptr;
+    if (!hdc) {
+        MarkForPaint(controls, bBarFace);
+        return;
+    }
+    CDC dc;
+    dc.Attach(hdc);
+    // Only the controls' own rectangles: the space between them and the
+    // bar's border stay as they are on the screen.
+    ::ExtSelectClipRgn(hdc, area, RGN_AND);
+    std::vector<CWnd*> notDrawn;
+    {
+        COffscreenDC mem(&dc, &m_passBuffer);
+        const HDC hMem = mem.GetSafeHdc();
+        CRect rcClient;
+        GetClientRect(rcClient);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const CRect& rc = rects[i];
+            const int nSaved = ::SaveDC(hMem);
+            ::IntersectClipRect(hMem, rc.left, rc.top, rc.right, rc.bottom);
+            PaintBackground(mem, rcClient);
+            if (controls[i]->IsWindowVisible() && !PrintOver(mem, *controls[i]))
+                notDrawn.push_back(controls[i]);
+            ::RestoreDC(hMem, nSaved);
+        }
+        if (bBarFace) {
+            const int nSaved = ::SaveDC(hMem);
+            ::OffsetWindowOrgEx(hMem, -rcBar.left, -rcBar.top, nullptr);
+            m_progress.DrawFaceInto(mem);
+            ::RestoreDC(hMem, nSaved);
+        }
+    }
+    dc.Detach();
+    ::ReleaseDC(m_hWnd, hdc);
+    // Drawn as their paints would have: nothing of it is left to paint (a
+    // border waiting for its paint still waits).
+    RedrawWindow(nullptr, area, RDW_VALIDATE | RDW_ALLCHILDREN);
+    MarkForPaint(notDrawn, false);
+}
+
+bool CSwitcherDlg::PrintOver(CDC& mem, CWnd& control)
+{
+    // A control clips its drawing to its client rectangle in device units:
+    // it draws into a DC of its own size, over the picture already there.
+    const CRect rc = ChildRect(control, true);
+    const HDC hControl = m_controlBuffer.Prepare(mem, rc.Width(), rc.Height());
+    if (!hControl)
+        return false;
+    const HDC hMem = mem.GetSafeHdc();
+    ::BitBlt(hControl, 0, 0, rc.Width(), rc.Height(), hMem, rc.left, rc.top, SRCCOPY);
+    const int nSaved = ::SaveDC(hControl);
+    control.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hControl), PRF_CLIENT);
+    ::RestoreDC(hControl, nSaved);
+    ::BitBlt(hMem, rc.left, rc.top, rc.Width(), rc.Height(), hControl, 0, 0, SRCCOPY);
+    return true;
+}
+
+CRect CSwitcherDlg::ChildRect(CWnd& control, bool bClient) const
+{
+    CRect rc;
+    if (bClient) {
+        ::GetClientRect(control.m_hWnd, &rc);
+        ::MapWindowPoints(control.m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    } else {
+        ::GetWindowRect(control.m_hWnd, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    return rc;
+}
+
+void CSwitcherDlg::MarkForPaint(const std::vector<CWnd*>& controls, bool bBarFace)
+{
+    // Without the resources to draw them at once, they are left to their
+    // own paints with the next pass.
+    for (CWnd* pControl : controls) {
+        const CRect rc = ChildRect(*pControl, false);
+        RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (bBarFace)
+        m_progress.Invalidate(TRUE);
 }
 
 void CSwitcherDlg::ReadyProgressBar()
@@ -374,8 +509,11 @@ void CSwitcherDlg::BeginSwitch()
 
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
 {
-    // The last step is shown too, as a bar that paints at once would have shown it.
-    m_progress.UpdateWindow();
+    // The last step is shown too, as a bar that paints at once would have
+    // shown it; the line's last text is not drawn, as the line goes.
+    m_bLineToDraw = false;
+    if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
+        DrawAtOnce({}, true);
     m_progress.SetPaintAtOnce(TRUE);
     HideUntilNextPaint(m_progress);
     HideUntilNextPaint(m_status);

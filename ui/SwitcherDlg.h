@@ -13,6 +13,7 @@
 #include "ui/StatusLine.h"
 #include "ui/XPButton.h"
 #include <functional>
+#include <vector>
 
 // The program's one window. It owns what the rest of the program shares:
 // the simulator folder, the archive, the display stage and the controls.
@@ -82,7 +83,7 @@ public:
     void ShowStatusText(const CString& strText);
     // While an extraction writes files: the dialog painted and every waiting
     // message handled, at most once per pump interval (CPumpThrottle).
-    void LetMessagesThrough() { m_pump.Pass(*this); }
+    void LetMessagesThrough();
     // The status line while an entry is extracted: "Installing " and the
     // entry's name (its last 100 characters), or nothing for the error log.
     void ShowEntryName(const CString& strName);
@@ -128,6 +129,21 @@ private:
     static void HideUntilNextPaint(CWnd& control);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
+    // A paint pass while a switch runs: the status line's newest text and
+    // the bar's step, then whatever else is marked.
+    void PaintSwitchPass();
+    // Draws what the dialog's erase and the controls' own paints would draw
+    // over the controls' rectangles (a hidden control's: the picture alone),
+    // and the bar's face, off screen and onto the window in one copy. The
+    // controls are statics or hidden, and overlap no other visible control.
+    void DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace);
+    // Draws a visible static's text over what mem holds at its place, as its
+    // own paint would; false when there is no memory for it.
+    bool PrintOver(CDC& mem, CWnd& control);
+    // Marks the same for the next paint pass instead.
+    void MarkForPaint(const std::vector<CWnd*>& controls, bool bBarFace);
+    // A control's window or client rectangle in the dialog's client coordinates.
+    CRect ChildRect(CWnd& control, bool bClient) const;
     // Shows and logs what the user is told of an outcome (OutcomeTexts): the
     // box first, then the log's text.
     void Tell(const STextureOutcome& outcome);
@@ -148,6 +164,13 @@ private:
     bool m_bLogHeaderWritten = false;
     // Lets messages through while an extraction writes files.
     CPumpThrottle m_pump;
+
+    // While a switch runs: the status line has a text its strip does not show yet.
+    bool m_bLineToDraw = false;
+    // What DrawAtOnce draws is drawn off screen in here.
+    COffscreenBuffer m_passBuffer;
+    // Each static draws its text in here, at its own size.
+    COffscreenBuffer m_controlBuffer;
 
     CString m_strIntroText;
     CString m_strInstallIntroTxt;

@@ -1,5 +1,4 @@
 #include "ui/XPButton.h"
-#include "ui/OffscreenDC.h"
 #include <array>
 
 BEGIN_MESSAGE_MAP(CXPButton, CButton)
@@ -35,7 +34,7 @@ void CXPButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     dc.Attach(lpDrawItemStruct->hDC);
     CString strCaption;
     GetWindowText(strCaption);
-    DrawFace(dc, CRect(lpDrawItemStruct->rcItem), lpDrawItemStruct->itemState, strCaption);
+    DrawFace(dc, CRect(lpDrawItemStruct->rcItem), lpDrawItemStruct->itemState, strCaption, &m_buffer);
     dc.Detach();
 }
 
@@ -59,9 +58,10 @@ void CXPButton::FillGradient(CDC& dc, const CRect& rc, BOOL bHover, BOOL bActive
     }
 }
 
-void CXPButton::DrawFace(CDC& dc, const CRect& rcItem, UINT nState, const CString& strCaption)
+void CXPButton::DrawFace(CDC& dc, const CRect& rcItem, UINT nState, const CString& strCaption,
+                         COffscreenBuffer* pBuffer)
 {
-    COffscreenDC mem(&dc);
+    COffscreenDC mem(&dc, pBuffer);
     CRect rc = rcItem;
 
     {

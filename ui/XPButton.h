@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Framework.h"
+#include "ui/OffscreenDC.h"
 
 // A push button that draws its own face: a rounded outline, a vertical
 // gradient tinted by state, an orange frame under the pointer or a blue
@@ -12,8 +13,10 @@ public:
     ~CXPButton() override;
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    // The whole face for an item state (ODS_xxx); updates the focus and active flags.
-    void DrawFace(CDC& dc, const CRect& rcItem, UINT nState, const CString& strCaption);
+    // The whole face for an item state (ODS_xxx); updates the focus and active
+    // flags. With a buffer, it is drawn in there instead of in a memory DC of its own.
+    void DrawFace(CDC& dc, const CRect& rcItem, UINT nState, const CString& strCaption,
+                  COffscreenBuffer* pBuffer = nullptr);
 
     // Colour of gradient brush i (0 to 63) for the hover and active flags.
     static COLORREF GradientColour(int i, BOOL bHover, BOOL bActive);
@@ -54,4 +57,7 @@ private:
     BOOL m_bTracking = FALSE;
     BOOL m_bFocus = FALSE;
     BOOL m_bActive = FALSE;
+    // A click draws the face several times (focus, pressed, released): the
+    // drawings share one memory DC.
+    COffscreenBuffer m_buffer;
 };

@@ -1,3 +1,4 @@
+#include "framework/Utf8.h"
 #include "res/resource.h"
 #include "tests/PixelProbe.h"
 #include "tests/PostedTicksDlg.h"
@@ -528,6 +529,58 @@ TEST(StatusLineTest, TextForTheNextPaintIsStoredAndDrawnOnlyWhenPainted)
     EXPECT_GE(s_traffic.nPaints, 1);
     EXPECT_EQ(WindowText(line.m_hWnd), "Current VC Rain files are DX 9");
     ::UnhookWindowsHookEx(hHook);
+}
+
+namespace {
+
+// The text the system holds for a window, read without asking the window.
+CString SystemsCopyOfText(HWND hWnd)
+{
+    wchar_t buf[256] = {};
+    ::InternalGetWindowText(hWnd, buf, 256);
+    return WideToUtf8(buf);
+}
+
+} // namespace
+
+TEST(StatusLineTest, StoredTextsReachTheSystemOnceWhenTheLineDrawsOrCommits)
+{
+    CHostWindow host(0, 0, 300, 60);
+    CStatusLine line;
+    ASSERT_TRUE(line.SubclassWindow(host.AddChild("STATIC", "", SS_LEFT, 10, 10, 260, 20, IDC_STATUS)));
+    line.SetWindowText("Installing VCRainMoving0000.bmp");
+
+    line.StoreText("Installing DX9VCRainMoving0000.bmp");
+    line.StoreText("Installing VCRainStopped0000.bmp");
+    // Whoever asks the line reads the newest text; the system still holds
+    // the one before, as no stored text has been handed over yet.
+    EXPECT_EQ(WindowText(line.m_hWnd), "Installing VCRainStopped0000.bmp");
+    EXPECT_EQ(::GetWindowTextLengthW(line.m_hWnd), 32);
+    EXPECT_EQ(SystemsCopyOfText(line.m_hWnd), "Installing VCRainMoving0000.bmp");
+    wchar_t shortBuffer[5] = {L'x', L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(::GetWindowTextW(line.m_hWnd, shortBuffer, 5), 4) << "what fits, ended";
+    EXPECT_EQ(std::wstring(shortBuffer), L"Inst");
+
+    line.CommitText();
+    EXPECT_EQ(SystemsCopyOfText(line.m_hWnd), "Installing VCRainStopped0000.bmp");
+
+    // Drawing the line, by its paint or into another DC, hands the held text over first.
+    line.StoreText("Installing DX9VCRainStopped0000.bmp");
+    line.Invalidate();
+    line.UpdateWindow();
+    EXPECT_EQ(SystemsCopyOfText(line.m_hWnd), "Installing DX9VCRainStopped0000.bmp");
+    line.StoreText("Installing VCRainMoving0001.bmp");
+    CPixelCanvas canvas(260, 20);
+    line.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC().GetSafeHdc()), PRF_CLIENT);
+    EXPECT_EQ(SystemsCopyOfText(line.m_hWnd), "Installing VCRainMoving0001.bmp");
+
+    // A text set the ordinary way replaces a held one, and a later commit
+    // has nothing to hand over.
+    line.StoreText("Installing DX9VCRainMoving0001.bmp");
+    line.SetWindowText("Current VC Rain files are DX 9");
+    line.CommitText();
+    EXPECT_EQ(WindowText(line.m_hWnd), "Current VC Rain files are DX 9");
+    EXPECT_EQ(SystemsCopyOfText(line.m_hWnd), "Current VC Rain files are DX 9");
 }
 
 // ---------------------------------------------------------------- CXPButton

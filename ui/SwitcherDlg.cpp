@@ -510,8 +510,10 @@ void CSwitcherDlg::BeginSwitch()
 void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char* pszFailure)
 {
     // The last step is shown too, as a bar that paints at once would have
-    // shown it; the line's last text is not drawn, as the line goes.
+    // shown it; the line's last text is not drawn, as the line goes, but it
+    // stays the line's text for whoever reads it.
     m_bLineToDraw = false;
+    m_status.CommitText();
     if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
         DrawAtOnce({}, true);
     m_progress.SetPaintAtOnce(TRUE);

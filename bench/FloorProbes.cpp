@@ -28,6 +28,24 @@ void WriteThroughPartial(const CString& strPath, const std::vector<BYTE>& bytes)
         Fail("probe: cannot move", strPartial);
 }
 
+// As the switch does, a probe reads the archive's directory once and opens
+// the program once, then goes through the textures in the switch's order.
+template <typename FTexture>
+double TimeProbe(const CString& strExe, const CSets& sets, FTexture eachTexture)
+{
+    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
+    std::vector<BYTE> input;
+    std::vector<BYTE> output;
+    const double t0 = Now();
+    if (pArchive->ReadDirectory(strExe) != ARC_OK)
+        Fail("no archive in", strExe);
+    HANDLE hExe = OpenProgram(strExe);
+    for (size_t i = 0; i < sets.order.size(); ++i)
+        eachTexture(i, hExe, input, output);
+    ::CloseHandle(hExe);
+    return Now() - t0;
+}
+
 } // namespace
 
 double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>& entries, const CString& strFolder)
@@ -46,14 +64,7 @@ double TimeBaseline(const CString& strExe, const std::vector<const CEntryInfo*>&
 
 double TimeDx9Probe(const CString& strExe, const CSets& sets, const CString& strTextures)
 {
-    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
-    std::vector<BYTE> input;
-    std::vector<BYTE> output;
-    const double t0 = Now();
-    if (pArchive->ReadDirectory(strExe) != ARC_OK)
-        Fail("no archive in", strExe);
-    HANDLE hExe = OpenProgram(strExe);
-    for (size_t i = 0; i < sets.order.size(); ++i) {
+    return TimeProbe(strExe, sets, [&](size_t i, HANDLE hExe, std::vector<BYTE>& input, std::vector<BYTE>& output) {
         const CString strTexture = strTextures + sets.order[i] + ".bmp";
         const CString strBackup = strTextures + sets.order[i] + ".bak";
         const CString strExtracted = strTextures + sets.dx9Entries[i]->strName;
@@ -64,24 +75,13 @@ double TimeDx9Probe(const CString& strExe, const CSets& sets, const CString& str
         WriteThroughPartial(strExtracted, output);
         if (!::MoveFileA(strExtracted, strTexture) || !IsThere(strTexture) || !::DeleteFileA(strBackup))
             Fail("probe: no texture", strTexture);
-    }
-    ::CloseHandle(hExe);
-    return Now() - t0;
+    });
 }
 
 double TimeDx10Probe(const CString& strExe, const CSets& sets, const CString& strTextures)
 {
-    std::unique_ptr<CInstallerArchive> pArchive(new CInstallerArchive);
-    std::vector<BYTE> input;
-    std::vector<BYTE> output;
-    const double t0 = Now();
-    if (pArchive->ReadDirectory(strExe) != ARC_OK)
-        Fail("no archive in", strExe);
-    HANDLE hExe = OpenProgram(strExe);
-    for (size_t i = 0; i < sets.order.size(); ++i) {
+    return TimeProbe(strExe, sets, [&](size_t i, HANDLE hExe, std::vector<BYTE>& input, std::vector<BYTE>& output) {
         InflateEntry(hExe, *sets.dx10Entries[i], input, output);
         WriteThroughPartial(strTextures + sets.dx10Entries[i]->strName, output);
-    }
-    ::CloseHandle(hExe);
-    return Now() - t0;
+    });
 }

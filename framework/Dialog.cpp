@@ -47,6 +47,18 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The dialog manager's default for a colour request asks the dialog
+    // procedure and then the theme for a tab-page texture, which these
+    // dialogs never enable; under Wine that costs round trips to the server
+    // at every button and static paint. The window default gives the same
+    // brush and colours at once.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 // Every message reaches the dialog object through its subclassed window
 // procedure first; only WM_INITDIALOG is answered here.
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)

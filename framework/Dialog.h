@@ -20,6 +20,7 @@ protected:
     // close box: end with IDCANCEL.
     virtual void OnOK();
     virtual void OnCancel();
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

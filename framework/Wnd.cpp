@@ -2,10 +2,9 @@
 #include "framework/DataExchange.h"
 #include "framework/FrameworkHook.h"
 #include "framework/WinApp.h"
+#include "framework/WndMap.h"
 
 namespace {
-
-const wchar_t kWndProp[] = L"Framework.CWnd";
 
 // One user-interface thread: the pending window is a plain static.
 CWnd* s_pWndInit = nullptr;
@@ -55,19 +54,19 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)
         return nullptr;
-    return static_cast<CWnd*>(::GetPropW(hWnd, kWndProp));
+    return CWndMap::Lookup(hWnd);
 }
 
 void CWnd::Attach(HWND hWnd)
 {
     m_hWnd = hWnd;
-    ::SetPropW(hWnd, kWndProp, this);
+    CWndMap::Add(hWnd, this);
 }
 
 void CWnd::Detach()
 {
     if (m_hWnd)
-        ::RemovePropW(m_hWnd, kWndProp);
+        CWndMap::Remove(m_hWnd, this);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
 }

@@ -1,8 +1,11 @@
 #include "tests/TestSupport.h"
 #include "res/resource.h"
+#include "framework/WndMap.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- CString
 
@@ -448,6 +451,58 @@ TEST(DialogTest, ApplicationColoursReachOurDialogsAndSystemMessageBoxes)
     ::MessageBoxA(nullptr, "text", "colours", MB_OK);
     EXPECT_EQ(boxBrush, AfxGetApp()->GetDialogBrush());
     EXPECT_EQ(boxText, RGB(0, 33, 66));
+}
+
+TEST(DialogTest, ColourRequestsNobodyAnswersGetTheSystemDefault)
+{
+    // Edit, list and scroll-bar requests are never the application
+    // colours' to answer: the dialog's default answers them, with the brush
+    // and colours the dialog manager itself would give.
+    CProbeDialog dlg;
+    std::vector<std::string> mismatches;
+    CModalDriver driver([&]() {
+        if (!dlg.m_hWnd)
+            return false;
+        for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORSCROLLBAR}) {
+            HDC ours = ::GetDC(dlg.m_hWnd);
+            HDC system = ::CreateCompatibleDC(ours);
+            const HWND hCtl = ::GetDlgItem(dlg.m_hWnd, IDC_EXAMPLE);
+            const LRESULT brush = ::SendMessageW(dlg.m_hWnd, message, reinterpret_cast<WPARAM>(ours),
+                                                 reinterpret_cast<LPARAM>(hCtl));
+            const LRESULT expected =
+                ::DefDlgProcW(dlg.m_hWnd, message, reinterpret_cast<WPARAM>(system), reinterpret_cast<LPARAM>(hCtl));
+            if (brush == 0 || brush != expected || ::GetTextColor(ours) != ::GetTextColor(system) ||
+                ::GetBkColor(ours) != ::GetBkColor(system))
+                mismatches.push_back(std::to_string(message));
+            ::DeleteDC(system);
+            ::ReleaseDC(dlg.m_hWnd, ours);
+        }
+        ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(mismatches.empty()) << "colour requests answered differently: " << mismatches.size();
+}
+
+TEST(WndMapTest, AHandleNamesItsObjectUntilThatObjectLetsGo)
+{
+    CWnd first;
+    CWnd second;
+    const HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hWnd);
+    ASSERT_TRUE(first.SubclassWindow(hWnd));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &first);
+    EXPECT_FALSE(second.SubclassWindow(hWnd)) << "one object per window";
+
+    // An object that no longer holds the handle cannot take it from the one that does.
+    CWndMap::Remove(hWnd, &second);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &first);
+
+    ::DestroyWindow(hWnd);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr) << "a destroyed window names nothing";
+    EXPECT_EQ(first.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(nullptr), nullptr);
 }
 
 TEST(FrameworkMessageBoxTest, CaptionIsProgramNameWithExclamation)

@@ -408,7 +408,7 @@ TEST_F(ProgressTest, RedrawsOnlyWhenTheBarWidthChangesOrAfterAResize)
     EXPECT_EQ(m_bar.m_nPaints, paints + 1) << "same width, but the size changed";
 }
 
-TEST_F(ProgressTest, WithoutPaintingAtOnceAStepWaitsForTheNextPaintPass)
+TEST_F(ProgressTest, WithoutPaintingAtOnceAStepWaitsForTheOwnersPass)
 {
     m_bar.SetRange(0, 16);
     m_bar.SetPos(0);
@@ -418,12 +418,26 @@ TEST_F(ProgressTest, WithoutPaintingAtOnceAStepWaitsForTheNextPaintPass)
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(m_bar.StepIt(), k - 1);
     EXPECT_GT(m_bar.GetLastBarWidth(), 0) << "the new width is known";
-    EXPECT_EQ(m_bar.m_nPaints, paints) << "marked, not painted";
-    EXPECT_TRUE(::GetUpdateRect(m_bar.m_hWnd, nullptr, FALSE));
-    // One pass draws the three steps at once, as the dialog's pump does.
-    ::RedrawWindow(m_host.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    EXPECT_EQ(m_bar.m_nPaints, paints + 1);
+    EXPECT_EQ(m_bar.m_nPaints, paints) << "not painted";
+    EXPECT_FALSE(HasUpdateRegion(m_bar.m_hWnd)) << "nor marked: the owner's pass draws it";
+    EXPECT_FALSE(m_bar.IsFaceCurrent());
+
+    // The owner's pass draws the three steps at once, as a paint would.
+    CPixelCanvas drawn(kWidth, kHeight, kMagenta);
+    m_bar.DrawFaceInto(drawn.DC());
+    EXPECT_TRUE(m_bar.IsFaceCurrent());
+    CPixelCanvas painted(kWidth, kHeight, kMagenta);
+    PaintInto(painted);
+    EXPECT_EQ(drawn.CountDifferent(painted), 0);
     EXPECT_EQ(m_bar.GetLabel(), Percent(3 * 100 / 16));
+
+    // A paint the system asks for in between shows the newest step.
+    m_bar.StepIt();
+    EXPECT_FALSE(m_bar.IsFaceCurrent());
+    m_bar.Invalidate(TRUE);
+    m_bar.UpdateWindow();
+    EXPECT_EQ(m_bar.m_nPaints, paints + 1);
+    EXPECT_TRUE(m_bar.IsFaceCurrent());
 
     m_bar.SetPaintAtOnce(TRUE);
     m_bar.StepIt();

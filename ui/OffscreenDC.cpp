@@ -3,24 +3,19 @@
 
 HDC COffscreenBuffer::Prepare(CDC& target, int cx, int cy)
 {
-    cx = std::max(cx, 1);
-    cy = std::max(cy, 1);
-    const int nBitsPixel = ::GetDeviceCaps(target.GetSafeHdc(), BITSPIXEL);
-    if (m_dc.GetSafeHdc() && nBitsPixel == m_nBitsPixel && cx <= m_size.cx && cy <= m_size.cy)
+    if (m_dc.GetSafeHdc() && cx <= m_size.cx && cy <= m_size.cy)
         return m_dc.GetSafeHdc();
-    const CSize size = nBitsPixel == m_nBitsPixel ? CSize(std::max<LONG>(cx, m_size.cx), std::max<LONG>(cy, m_size.cy))
-                                                  : CSize(cx, cy);
+    const CSize size(std::max<LONG>(std::max(cx, 1), m_size.cx), std::max<LONG>(std::max(cy, 1), m_size.cy));
     m_dc.DeleteDC();
     m_bitmap.DeleteObject();
     m_size = CSize();
-    if (!m_dc.CreateCompatibleDC(&target) || !m_bitmap.CreateCompatibleBitmap(&target, size.cx, size.cy)) {
+    if (!m_dc.CreateCompatibleDC(&target) || !m_bitmap.CreateTrueColourBitmap(&target, size.cx, size.cy)) {
         m_dc.DeleteDC();
         m_bitmap.DeleteObject();
         return nullptr;
     }
     m_dc.SelectObject(&m_bitmap);
     m_size = size;
-    m_nBitsPixel = nBitsPixel;
     return m_dc.GetSafeHdc();
 }
 

@@ -3,8 +3,9 @@
 
 // A memory DC and the bitmap selected into it, kept by a control that
 // paints often so that each paint does not make and release its own. The
-// bitmap grows to the largest area asked for and is made again when a
-// target of another colour depth asks.
+// bitmap grows to the largest area asked for. It holds 32 bits per pixel
+// whatever the target's depth, so no paint has to ask the display for its
+// depth (under Wine each such question is three round trips to the server).
 class COffscreenBuffer
 {
 public:
@@ -16,7 +17,6 @@ private:
     CBitmap m_bitmap;
     CDC m_dc; // declared after the bitmap: it lets go of it first
     CSize m_size;
-    int m_nBitsPixel = 0;
 };
 
 // Draws into a memory bitmap over the target's clip box and copies it to

@@ -63,7 +63,11 @@ int CPercentProgressCtrl::SetPos(int nPos)
     int nBarWidth = TruncToInt(Fraction() * static_cast<double>(rc.right - rc.left));
     if (nBarWidth != m_nBarWidth) {
         m_nBarWidth = nBarWidth;
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (m_bPaintAtOnce ? RDW_UPDATENOW : 0));
+        // Drawn in the owner's passes, the bar is not marked: marking a
+        // window costs more than drawing the face (about half a millisecond
+        // a step under Wine), and the pass draws every face not current.
+        if (m_bPaintAtOnce)
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return nOldPos;
 }

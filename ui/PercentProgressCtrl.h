@@ -22,8 +22,9 @@ public:
     // Returns the previous step.
     int SetStep(int nStep);
     // TRUE (the default): a SetPos that moves the bar repaints it before it
-    // returns. FALSE: it only marks the bar, which is then drawn with the
-    // next paint pass over the window, together with whatever else changed.
+    // returns. FALSE: the owner draws the face in its own paint passes
+    // (DrawFaceInto) whenever IsFaceCurrent says it is behind; SetPos only
+    // records the position, and a paint the system asks for shows it too.
     void SetPaintAtOnce(BOOL bAtOnce) { m_bPaintAtOnce = bAtOnce; }
 
     int GetPos() const { return m_nPos; }

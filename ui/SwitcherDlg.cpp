@@ -323,18 +323,27 @@ void CSwitcherDlg::UpdateTexts()
 
 void CSwitcherDlg::ShowTexts()
 {
-    // Hiding first makes the dialog repaint behind the transparent statics.
-    HideUntilNextPaint(m_instructions);
-    HideUntilNextPaint(m_installIntro);
-    HideUntilNextPaint(m_intro);
-    m_intro.SetWindowText(m_strIntroText);
-    m_instructions.SetWindowText(m_strInstructions);
-    m_installIntro.SetWindowText(m_strInstallIntroTxt);
-    m_instructions.ShowWindow(SW_SHOW);
-    m_installIntro.ShowWindow(SW_SHOW);
-    m_intro.ShowWindow(SW_SHOW);
+    // The statics are transparent: a visible one would draw its new text
+    // at once over the old. Its text is stored unpainted and the strip
+    // behind it marked instead, which paints as hiding and showing it would
+    // without moving a window (each hide or show costs more than the paint).
+    ShowTextLater(m_intro, m_strIntroText);
+    ShowTextLater(m_instructions, m_strInstructions);
+    ShowTextLater(m_installIntro, m_strInstallIntroTxt);
     UpdateData(FALSE);
     PaintUncovered();
+}
+
+void CSwitcherDlg::ShowTextLater(CWnd& control, const CString& strText)
+{
+    if (!control.IsWindowVisible()) {
+        control.SetWindowText(strText);
+        control.ShowWindow(SW_SHOW);
+        return;
+    }
+    ::DefWindowProcW(control.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(strText).c_str()));
+    const CRect rc = ChildRect(control, false);
+    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CSwitcherDlg::ShowStatusText(const CString& strText)

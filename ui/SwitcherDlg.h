@@ -127,6 +127,9 @@ private:
     // Hides a control; the picture behind it is drawn with the next paint
     // pass (PaintUncovered) instead of at once.
     static void HideUntilNextPaint(CWnd& control);
+    // Gives a text static its text, drawn with the next paint pass together
+    // with the picture behind it; a hidden one is shown.
+    void ShowTextLater(CWnd& control, const CString& strText);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
     // A paint pass while a switch runs: the status line's newest text and

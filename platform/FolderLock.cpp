@@ -1,13 +1,8 @@
 #include "platform/FolderLock.h"
 #include "framework/Utf8.h"
-#include <wincrypt.h>
+#include "platform/Sha256.h"
 #include <string>
 #include <vector>
-
-// Windows XP SP3 and later; the headers show it only to builds that ask for SP3.
-#ifndef CALG_SHA_256
-#define CALG_SHA_256 (ALG_CLASS_HASH | ALG_TYPE_ANY | 12) // ALG_SID_SHA_256
-#endif
 
 namespace {
 
@@ -23,67 +18,6 @@ std::wstring CallForPath(const std::wstring& strIn, GetPath getPath)
     if (nWritten == 0 || nWritten >= buffer.size())
         return std::wstring();
     return std::wstring(buffer.data(), nWritten);
-}
-
-class CCryptProvider
-{
-public:
-    CCryptProvider()
-    {
-        if (!::CryptAcquireContextW(&m_hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
-            m_hProv = 0;
-    }
-    ~CCryptProvider()
-    {
-        if (m_hProv)
-            ::CryptReleaseContext(m_hProv, 0);
-    }
-    CCryptProvider(const CCryptProvider&) = delete;
-    CCryptProvider& operator=(const CCryptProvider&) = delete;
-    HCRYPTPROV Get() const { return m_hProv; }
-
-private:
-    HCRYPTPROV m_hProv = 0;
-};
-
-class CCryptHash
-{
-public:
-    CCryptHash(HCRYPTPROV hProv, ALG_ID algorithm)
-    {
-        if (!hProv || !::CryptCreateHash(hProv, algorithm, 0, 0, &m_hHash))
-            m_hHash = 0;
-    }
-    ~CCryptHash()
-    {
-        if (m_hHash)
-            ::CryptDestroyHash(m_hHash);
-    }
-    CCryptHash(const CCryptHash&) = delete;
-    CCryptHash& operator=(const CCryptHash&) = delete;
-    HCRYPTHASH Get() const { return m_hHash; }
-
-private:
-    HCRYPTHASH m_hHash = 0;
-};
-
-// SHA-256 of the bytes in lower-case hex; empty when the system cannot hash.
-CString Sha256Hex(const void* pData, DWORD nSize)
-{
-    const CCryptProvider provider;
-    const CCryptHash hash(provider.Get(), CALG_SHA_256);
-    BYTE digest[32];
-    DWORD nDigest = sizeof(digest);
-    if (!hash.Get() || !::CryptHashData(hash.Get(), static_cast<const BYTE*>(pData), nSize, 0) ||
-        !::CryptGetHashParam(hash.Get(), HP_HASHVAL, digest, &nDigest, 0) || nDigest != sizeof(digest))
-        return CString();
-    CString hex;
-    for (BYTE b : digest) {
-        CString pair;
-        pair.Format("%02x", b);
-        hex += pair;
-    }
-    return hex;
 }
 
 } // namespace
@@ -128,9 +62,7 @@ CString CFolderLock::LockName(const CString& strScope, const CString& strFolder)
     // Hashed, the name never holds a backslash and stays far below the
     // system's limit whatever the length of the path.
     const std::wstring folder = Utf8ToWide(NormalFolder(strFolder));
-    const CString hex = Sha256Hex(folder.data(), static_cast<DWORD>(folder.size() * sizeof(wchar_t)));
-    if (hex.IsEmpty())
-        return CString();
+    const CString hex = CSha256::HexOf(folder.data(), folder.size() * sizeof(wchar_t));
     // Machine-wide: another user's session works on the same files.
     return "Global\\" + strScope + ".Folder." + hex;
 }

@@ -1,5 +1,13 @@
 // The lock that keeps a second program off a folder another one works in.
 #include "platform/FolderLock.h"
+#include "platform/Sha256.h"
+#include <wincrypt.h>
+// Windows XP SP3 and later; the headers show it only to builds that ask for SP3.
+#ifndef CALG_SHA_256
+#define CALG_SHA_256 (ALG_CLASS_HASH | ALG_TYPE_ANY | 12)
+#endif
+#include <cstdio>
+#include <string>
 #include "tests/HelperProcess.h"
 #include "tests/TestSupport.h"
 #include <gtest/gtest.h>
@@ -35,6 +43,50 @@ public:
 };
 
 } // namespace
+
+TEST(Sha256Test, KnownDigestsAndTheSystemsOwnAgree)
+{
+    const std::string million(1000000, 'a');
+    const struct
+    {
+        std::string input;
+        const char* digest;
+    } known[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // 56 bytes: the length no longer fits in the block, a second one follows.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& k : known)
+        EXPECT_EQ(CSha256::HexOf(k.input.data(), k.input.size()), k.digest) << k.input.size() << " bytes";
+
+    // Lock names made by the system's provider before stay the same: the
+    // two agree on path-like inputs of every length around a block.
+    HCRYPTPROV hProv = 0;
+    ASSERT_TRUE(::CryptAcquireContextW(&hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT));
+    for (size_t n = 0; n < 200; n += 7) {
+        std::wstring path = L"C:\\Program Files\\Microsoft Games\\\u00c9t\u00e9 ";
+        path.resize(n, L'x');
+        HCRYPTHASH hHash = 0;
+        ASSERT_TRUE(::CryptCreateHash(hProv, CALG_SHA_256, 0, 0, &hHash));
+        const DWORD nBytes = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+        BYTE digest[32];
+        DWORD nDigest = sizeof(digest);
+        ASSERT_TRUE(::CryptHashData(hHash, reinterpret_cast<const BYTE*>(path.data()), nBytes, 0));
+        ASSERT_TRUE(::CryptGetHashParam(hHash, HP_HASHVAL, digest, &nDigest, 0));
+        ::CryptDestroyHash(hHash);
+        std::string hex;
+        for (BYTE b : digest) {
+            char pair[3];
+            std::snprintf(pair, sizeof(pair), "%02x", b);
+            hex += pair;
+        }
+        EXPECT_EQ(CSha256::HexOf(path.data(), nBytes), hex.c_str()) << n << " characters";
+    }
+    ::CryptReleaseContext(hProv, 0);
+}
 
 TEST(FolderLockTest, OneFolderNamedInAnyWayIsOneLock)
 {

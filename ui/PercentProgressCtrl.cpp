@@ -63,9 +63,9 @@ int CPercentProgressCtrl::SetPos(int nPos)
     int nBarWidth = TruncToInt(Fraction() * static_cast<double>(rc.right - rc.left));
     if (nBarWidth != m_nBarWidth) {
         m_nBarWidth = nBarWidth;
-        // Drawn in the owner's passes, the bar is not marked: marking a
-        // window costs more than drawing the face (about half a millisecond
-        // a step under Wine), and the pass draws every face not current.
+        // Drawn in the owner's passes, the bar is not marked: the pass draws
+        // every face not current anyway, and marking the window would be a
+        // round trip to the window server at every step.
         if (m_bPaintAtOnce)
             RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }

@@ -12,7 +12,17 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
 }
 
-BOOL CBitmap::CreateTrueColourBitmap(CDC* pDC, int nWidth, int nHeight)
+BOOL CBitmap::CreateTrueColourBitmap(int nWidth, int nHeight)
+{
+    return Attach(CreateDib32(nWidth, nHeight));
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitmap) const
+{
+    return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitmap);
+}
+
+HBITMAP CreateDib32(int nWidth, int nHeight, DWORD** ppBits)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -22,10 +32,8 @@ BOOL CBitmap::CreateTrueColourBitmap(CDC* pDC, int nWidth, int nHeight)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    return Attach(::CreateDIBSection(pDC->GetSafeHdc(), &info, DIB_RGB_COLORS, &pBits, nullptr, 0));
-}
-
-int CBitmap::GetBitmap(BITMAP* pBitmap) const
-{
-    return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitmap);
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (ppBits)
+        *ppBits = static_cast<DWORD*>(pBits);
+    return hBitmap;
 }

@@ -30,19 +30,6 @@ inline bool IsBlendOf(COLORREF p, COLORREF a, COLORREF b, double* pT = nullptr)
     return true;
 }
 
-// A 32-bit top-down DIB section; its pixels are at *ppBits, one DWORD each.
-inline HBITMAP CreateDib32(int nWidth, int nHeight, DWORD** ppBits)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = -nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(ppBits), nullptr, 0);
-}
-
 // A 32-bit top-down DIB section in a memory DC: paint into DC(), then read
 // exact pixels back.
 class CPixelCanvas

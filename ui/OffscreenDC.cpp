@@ -9,7 +9,7 @@ HDC COffscreenBuffer::Prepare(CDC& target, int cx, int cy)
     m_dc.DeleteDC();
     m_bitmap.DeleteObject();
     m_size = CSize();
-    if (!m_dc.CreateCompatibleDC(&target) || !m_bitmap.CreateTrueColourBitmap(&target, size.cx, size.cy)) {
+    if (!m_dc.CreateCompatibleDC(&target) || !m_bitmap.CreateTrueColourBitmap(size.cx, size.cy)) {
         m_dc.DeleteDC();
         m_bitmap.DeleteObject();
         return nullptr;

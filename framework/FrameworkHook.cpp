@@ -4,8 +4,6 @@
 
 namespace {
 
-const wchar_t kColourProcProp[] = L"Framework.ColourProc";
-
 // One user-interface thread: the hook is a plain static.
 HHOOK s_hCbtHook = nullptr;
 
@@ -22,22 +20,15 @@ bool IsDialogClass(HWND hWnd)
     return WideToUtf8(name) == CWnd::kDialogClassName;
 }
 
-// Answers the colour requests of a dialog the program did not create itself.
-LRESULT CALLBACK ColourProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// A dialog the program did not create itself (a message box, the folder
+// browser): the object answers its colour requests as the framework's own
+// dialogs do (CWnd::OnCtlColor), passes everything else on, and goes with
+// the window.
+class CColouredDialog : public CWnd
 {
-    WNDPROC old = reinterpret_cast<WNDPROC>(::GetPropW(hWnd, kColourProcProp));
-    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
-        const CDialogColours* colours = AppColours();
-        HBRUSH brush = colours ? colours->Apply(reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX) : nullptr;
-        if (brush)
-            return reinterpret_cast<LRESULT>(brush);
-    }
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-        ::RemovePropW(hWnd, kColourProcProp);
-    }
-    return ::CallWindowProcW(old, hWnd, message, wParam, lParam);
-}
+protected:
+    void PostNcDestroy() override { delete this; }
+};
 
 LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -45,9 +36,9 @@ LRESULT CALLBACK CbtHookProc(int nCode, WPARAM wParam, LPARAM lParam)
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         if (!CWnd::AttachCreatingWindow(hWnd) && IsDialogClass(hWnd) && AppColours() &&
             !CWnd::FromHandlePermanent(hWnd)) {
-            WNDPROC old = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ColourProc)));
-            ::SetPropW(hWnd, kColourProcProp, reinterpret_cast<HANDLE>(old));
+            CColouredDialog* pDialog = new CColouredDialog;
+            if (!pDialog->SubclassWindow(hWnd))
+                delete pDialog;
         }
     }
     return ::CallNextHookEx(s_hCbtHook, nCode, wParam, lParam);

@@ -8,7 +8,11 @@
 // switch's result (floor probe, engine alone, dialog) run side by side in
 // the same folder, so each ratio between them compares like with like.
 
-const int kRounds = 15;
+// A multiple of the eight items and of the triples' six orders: each item
+// runs in every place of a round, and each triple in each of its orders,
+// equally often. With 15 rounds the median of one ratio differed by more
+// than 0.3 between runs; the median of more rounds spreads less.
+const int kRounds = 24;
 
 struct CBench
 {

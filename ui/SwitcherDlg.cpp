@@ -331,7 +331,21 @@ void CSwitcherDlg::ShowTexts()
     ShowTextLater(m_instructions, m_strInstructions);
     ShowTextLater(m_installIntro, m_strInstallIntroTxt);
     UpdateData(FALSE);
+    if (m_nStage == STAGE_SWITCHING)
+        DrawSwitchStart();
     PaintUncovered();
+}
+
+void CSwitcherDlg::DrawSwitchStart()
+{
+    // Everything the start changed, drawn as one copy instead of the
+    // dialog's paint and one more paint for each text and the bar: the
+    // texts, the picture where the start hid a control, the bar's first face.
+    std::vector<CWnd*> changed = {&m_intro, &m_instructions, &m_installIntro};
+    for (CWnd* pControl : std::vector<CWnd*>{&m_status, &m_btnDx10, &m_btnDx9})
+        if (!pControl->IsWindowVisible())
+            changed.push_back(pControl);
+    DrawAtOnce(changed, !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible());
 }
 
 void CSwitcherDlg::ShowTextLater(CWnd& control, const CString& strText)

@@ -127,6 +127,9 @@ private:
     // Hides a control; the picture behind it is drawn with the next paint
     // pass (PaintUncovered) instead of at once.
     static void HideUntilNextPaint(CWnd& control);
+    // The start of a switch on the screen in one copy: the new texts, the
+    // picture behind what it hid and the bar's first face.
+    void DrawSwitchStart();
     // Gives a text static its text, drawn with the next paint pass together
     // with the picture behind it; a hidden one is shown.
     void ShowTextLater(CWnd& control, const CString& strText);

@@ -345,7 +345,12 @@ void CSwitcherDlg::DrawSwitchStart()
     for (CWnd* pControl : std::vector<CWnd*>{&m_status, &m_btnDx10, &m_btnDx9})
         if (!pControl->IsWindowVisible())
             changed.push_back(pControl);
-    DrawAtOnce(changed, !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible());
+    DrawAtOnce(changed, IsBarFaceWaiting());
+}
+
+bool CSwitcherDlg::IsBarFaceWaiting() const
+{
+    return !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
 }
 
 void CSwitcherDlg::ShowTextLater(CWnd& control, const CString& strText)
@@ -399,7 +404,7 @@ void CSwitcherDlg::PaintSwitchPass()
         return;
     const bool bLine = m_bLineToDraw && m_status.IsWindowVisible();
     m_bLineToDraw = false;
-    const bool bBar = !m_progress.IsFaceCurrent() && m_progress.IsWindowVisible();
+    const bool bBar = IsBarFaceWaiting();
     if (bLine || bBar)
         DrawAtOnce(bLine ? std::vector<CWnd*>{&m_status} : std::vector<CWnd*>{}, bBar);
     // Whatever else is marked (a line shown, a part uncovered): the dialog before its controls.
@@ -537,7 +542,7 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
     // stays the line's text for whoever reads it.
     m_bLineToDraw = false;
     m_status.CommitText();
-    if (!m_progress.IsFaceCurrent() && m_progress.IsWindowVisible())
+    if (IsBarFaceWaiting())
         DrawAtOnce({}, true);
     m_progress.SetPaintAtOnce(TRUE);
     HideUntilNextPaint(m_progress);

@@ -130,6 +130,8 @@ private:
     // The start of a switch on the screen in one copy: the new texts, the
     // picture behind what it hid and the bar's first face.
     void DrawSwitchStart();
+    // Whether the bar is up with a step its face does not show yet.
+    bool IsBarFaceWaiting() const;
     // Gives a text static its text, drawn with the next paint pass together
     // with the picture behind it; a hidden one is shown.
     void ShowTextLater(CWnd& control, const CString& strText);

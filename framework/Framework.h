@@ -5,6 +5,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Brush.h"
 #include "framework/Button.h"
+#include "framework/ClientDC.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
 #include "framework/DataExchange.h"
@@ -25,4 +26,5 @@
 #include "framework/String.h"
 #include "framework/Utf8.h"
 #include "framework/WinApp.h"
+#include "framework/WindowDC.h"
 #include "framework/Wnd.h"

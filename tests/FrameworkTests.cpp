@@ -628,6 +628,33 @@ TEST(FrameworkHookTest, TheEndOfTheApplicationRemovesTheHook)
     wnd.DestroyWindow();
 }
 
+TEST(ClientAndWindowDCTest, EachReachesItsOwnAreaOfTheWindow)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "framed", WS_POPUP | WS_VISIBLE | WS_CAPTION, 20, 20, 200, 120, nullptr,
+                             nullptr));
+    CRect rcClient;
+    wnd.GetClientRect(rcClient);
+    CRect rcWindow;
+    ::GetWindowRect(wnd.m_hWnd, &rcWindow);
+    ASSERT_LT(rcClient.Height(), rcWindow.Height()) << "the caption lies outside the client area";
+    {
+        const CClientDC dc(&wnd);
+        ASSERT_TRUE(dc.GetSafeHdc());
+        CRect rcBox;
+        dc.GetClipBox(rcBox);
+        EXPECT_EQ(rcBox, rcClient);
+    }
+    {
+        const CWindowDC dc(&wnd);
+        ASSERT_TRUE(dc.GetSafeHdc());
+        CRect rcBox;
+        dc.GetClipBox(rcBox);
+        EXPECT_EQ(rcBox, CRect(0, 0, rcWindow.Width(), rcWindow.Height())) << "the frame is drawn through it";
+    }
+    wnd.DestroyWindow();
+}
+
 // ---------------------------------------------------------------- scoped selection
 
 TEST(SelectObjectTest, PutsBackTheReplacedObjectAlsoWhenAnExceptionPasses)

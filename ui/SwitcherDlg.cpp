@@ -559,6 +559,11 @@ void CSwitcherDlg::HideUntilNextPaint(CWnd& control)
 {
     // A plain hide paints the picture behind the control before it returns:
     // one paint for each of the several controls a switch hides in a row.
+    // Under Wine a hide also frees the two cached device contexts the control
+    // last painted with, three round trips to the server each; held across
+    // the hide, they are only marked to be clipped anew.
+    const CClientDC clientDC(&control);
+    const CWindowDC windowDC(&control);
     control.SetWindowPos(nullptr, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
 }

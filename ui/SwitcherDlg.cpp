@@ -327,12 +327,19 @@ void CSwitcherDlg::ShowTexts()
     // at once over the old. Its text is stored unpainted and the strip
     // behind it marked instead, which paints as hiding and showing it would
     // without moving a window (each hide or show costs more than the paint).
-    ShowTextLater(m_intro, m_strIntroText);
-    ShowTextLater(m_instructions, m_strInstructions);
-    ShowTextLater(m_installIntro, m_strInstallIntroTxt);
-    UpdateData(FALSE);
-    if (m_nStage == STAGE_SWITCHING)
+    if (m_nStage == STAGE_SWITCHING) {
+        // The start draws them itself with all else it changed: nothing to mark.
+        StoreTextUnpainted(m_intro, m_strIntroText);
+        StoreTextUnpainted(m_instructions, m_strInstructions);
+        StoreTextUnpainted(m_installIntro, m_strInstallIntroTxt);
+        UpdateData(FALSE);
         DrawSwitchStart();
+    } else {
+        ShowTextLater(m_intro, m_strIntroText);
+        ShowTextLater(m_instructions, m_strInstructions);
+        ShowTextLater(m_installIntro, m_strInstallIntroTxt);
+        UpdateData(FALSE);
+    }
     PaintUncovered();
 }
 
@@ -345,7 +352,7 @@ void CSwitcherDlg::DrawSwitchStart()
     for (CWnd* pControl : std::vector<CWnd*>{&m_status, &m_btnDx10, &m_btnDx9})
         if (!pControl->IsWindowVisible())
             changed.push_back(pControl);
-    DrawAtOnce(changed, IsBarFaceWaiting());
+    DrawAtOnce(changed, IsBarFaceWaiting(), true);
 }
 
 bool CSwitcherDlg::IsBarFaceWaiting() const
@@ -355,14 +362,21 @@ bool CSwitcherDlg::IsBarFaceWaiting() const
 
 void CSwitcherDlg::ShowTextLater(CWnd& control, const CString& strText)
 {
+    if (!StoreTextUnpainted(control, strText))
+        return;
+    const CRect rc = ChildRect(control, false);
+    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool CSwitcherDlg::StoreTextUnpainted(CWnd& control, const CString& strText)
+{
     if (!control.IsWindowVisible()) {
         control.SetWindowText(strText);
         control.ShowWindow(SW_SHOW);
-        return;
+        return false;
     }
     ::DefWindowProcW(control.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(strText).c_str()));
-    const CRect rc = ChildRect(control, false);
-    RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return true;
 }
 
 void CSwitcherDlg::ShowStatusText(const CString& strText)
@@ -406,12 +420,12 @@ void CSwitcherDlg::PaintSwitchPass()
     m_bLineToDraw = false;
     const bool bBar = IsBarFaceWaiting();
     if (bLine || bBar)
-        DrawAtOnce(bLine ? std::vector<CWnd*>{&m_status} : std::vector<CWnd*>{}, bBar);
+        DrawAtOnce(bLine ? std::vector<CWnd*>{&m_status} : std::vector<CWnd*>{}, bBar, false);
     // Whatever else is marked (a line shown, a part uncovered): the dialog before its controls.
     PaintUncovered();
 }
 
-void CSwitcherDlg::DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace)
+void CSwitcherDlg::DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace, bool bMarked)
 {
     // Each control's own paint would come after the dialog's erase behind
     // it: a paint each, each a round trip and a copy to the screen. Drawn
@@ -470,8 +484,10 @@ void CSwitcherDlg::DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace)
     dc.Detach();
     ::ReleaseDC(m_hWnd, hdc);
     // Drawn as their paints would have: nothing of it is left to paint (a
-    // border waiting for its paint still waits).
-    RedrawWindow(nullptr, area, RDW_VALIDATE | RDW_ALLCHILDREN);
+    // border waiting for its paint still waits). Unmarked, it stays so: a
+    // mark made by anyone else meanwhile only paints the same again.
+    if (bMarked)
+        RedrawWindow(nullptr, area, RDW_VALIDATE | RDW_ALLCHILDREN);
     MarkForPaint(notDrawn, false);
 }
 
@@ -543,7 +559,7 @@ void CSwitcherDlg::EndSwitch(bool bSucceeded, const char* pszSuccess, const char
     m_bLineToDraw = false;
     m_status.CommitText();
     if (IsBarFaceWaiting())
-        DrawAtOnce({}, true);
+        DrawAtOnce({}, true, false);
     m_progress.SetPaintAtOnce(TRUE);
     HideUntilNextPaint(m_progress);
     HideUntilNextPaint(m_status);

@@ -135,6 +135,9 @@ private:
     // Gives a text static its text, drawn with the next paint pass together
     // with the picture behind it; a hidden one is shown.
     void ShowTextLater(CWnd& control, const CString& strText);
+    // Gives a visible text static its text without drawing or marking
+    // anything; a hidden one is shown with it. False when it was hidden.
+    static bool StoreTextUnpainted(CWnd& control, const CString& strText);
     // Paints everything waiting to be painted, the dialog before its controls.
     void PaintUncovered();
     // A paint pass while a switch runs: the status line's newest text and
@@ -144,7 +147,9 @@ private:
     // over the controls' rectangles (a hidden control's: the picture alone),
     // and the bar's face, off screen and onto the window in one copy. The
     // controls are statics or hidden, and overlap no other visible control.
-    void DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace);
+    // With bMarked, parts of that area may be marked for painting (by the
+    // hides and shows just made): what is drawn is taken off the marks.
+    void DrawAtOnce(const std::vector<CWnd*>& controls, bool bBarFace, bool bMarked);
     // Draws a visible static's text over what mem holds at its place, as its
     // own paint would; false when there is no memory for it.
     bool PrintOver(CDC& mem, CWnd& control);

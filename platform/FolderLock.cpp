@@ -6,18 +6,21 @@
 
 namespace {
 
-// A path of any length in one call: the first answers the size needed.
+// A path of any length. The long name walks the folders on the disk, so
+// the call is made once where the path fits the usual size, and only a
+// longer one is asked again at the size the first call answers.
 template <typename GetPath>
 std::wstring CallForPath(const std::wstring& strIn, GetPath getPath)
 {
-    const DWORD n = getPath(strIn.c_str(), nullptr, 0);
-    if (n == 0)
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    DWORD n = getPath(strIn.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = getPath(strIn.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    if (n == 0 || n >= buffer.size())
         return std::wstring();
-    std::vector<wchar_t> buffer(n + 1);
-    const DWORD nWritten = getPath(strIn.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (nWritten == 0 || nWritten >= buffer.size())
-        return std::wstring();
-    return std::wstring(buffer.data(), nWritten);
+    return std::wstring(buffer.data(), n);
 }
 
 } // namespace

@@ -125,6 +125,9 @@ TEST(FolderLockTest, TheNameIsOneLevelInTheMachineWideNamespaceWhateverThePathsL
     CString longPath = "C:\\";
     for (int i = 0; i < 200; ++i)
         longPath += "Folder Name\\";
+    // Longer than the usual path buffer: spelled out in full all the same.
+    EXPECT_EQ(CFolderLock::NormalFolder(longPath), Upper(longPath.Left(longPath.GetLength() - 1)));
+    EXPECT_EQ(CFolderLock::NormalFolder(longPath + "Sub\\..\\"), CFolderLock::NormalFolder(longPath));
     for (const CString& folder : {CString("C:\\FSX"), longPath}) {
         const CString name = CFolderLock::LockName(kScope, folder);
         ASSERT_EQ(name.Left(prefix.GetLength()), prefix);

@@ -85,8 +85,11 @@ BOOL CSwitcherDlg::OnInitDialog()
 {
     CBackgroundDialog::OnInitDialog();
 
-    SetIcon(m_hIcon, TRUE);
+    // The small icon first: under Wine a big one set while there is no small
+    // one is copied at once into a small one (about 30 requests to the
+    // server), which the small icon would then replace.
     SetIcon(m_hIcon, FALSE);
+    SetIcon(m_hIcon, TRUE);
 
     // Neither answer is used: a failure here changes nothing for the user.
     m_registry.SetDWordValue(HKEY_LOCAL_MACHINE, kLoadBehaviorKey, "LoadBehavior", kLoadBehavior);
